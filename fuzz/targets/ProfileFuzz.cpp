@@ -12,9 +12,12 @@
 namespace {
 
 // Cleared, plus a few settings a cleared profile does not have, so that a refused load that
-// still changed something shows in the save after it.
+// still changed something shows in the save after it. Clearing keeps the view size of each
+// key's list (it belongs to the editor), so that is reset here as well.
 void startingPoint(KeyboardConfiguration& c) {
     c.clearConfiguration();
+    for (int key = 0; key < kKeyRows; ++key)
+        for (int level = 0; level < kLevels; ++level) c.events[key][level].setSizeOfView(0);
     c.kind[23][0] = static_cast<int>(KeyFunctionKind::Single);
     c.code[23][0] = 4;
     c.predefinedCombos.append("Ctrl+A", KeyEventList{});
