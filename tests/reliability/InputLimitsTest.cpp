@@ -171,8 +171,13 @@ TEST(InputLimits, DeepNesting) {
 
 TEST(InputLimits, HugeAttributes) {
     constexpr std::size_t kValue = 10 * 1024 * 1024;
-    report("a 10 MB attribute", runLimited<std::u16string>(
-        [] { return u"<a b=\"" + std::u16string(kValue, u'v') + u"\"/>"; },
+    auto tenMegabytes = [] { return u"<a b=\"" + std::u16string(kValue, u'v') + u"\"/>"; };
+    report("a 10 MB attribute, read", runLimited<std::u16string>(tenMegabytes, [](std::u16string& text) {
+        CXmlDocument doc(text);
+        return doc.FindElement(u"a") && doc.GetAttribute(u"b").size() == kValue;
+    }));
+    // Fifty million units once escaped: this one's memory is mostly the new text itself.
+    report("a 10 MB attribute, rewritten as 10 M '&'", runLimited<std::u16string>(tenMegabytes,
         [](std::u16string& text) {
             CXmlDocument doc(text);
             return doc.FindElement(u"a") && doc.GetAttribute(u"b").size() == kValue &&
