@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "CXmlDocument.h"
+#include "Utf.h"
+#include "XmlTextFile.h"
 
 namespace {
 
@@ -32,12 +34,19 @@ constexpr std::size_t redIndex(int area) {
     return std::size_t(KeyboardConfiguration::kFirstAreaValue + 3 * (area - 1));
 }
 
+// A path as UTF-8, whatever the platform's own string type for paths.
+std::string pathText(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 std::string describe(const char* what, const std::filesystem::path& path, const xml::XmlOutcome& outcome) {
     std::string message = what;
     message += ' ';
-    message += path.string();
+    message += pathText(path);
     message += ": ";
-    message += outcome.systemError ? std::strerror(outcome.systemError) : xml::statusName(outcome.status);
+    message += outcome.systemError ? xml::utf::utf16ToUtf8(xml::systemErrorText(outcome.systemError))
+                                   : xml::statusName(outcome.status);
     return message;
 }
 
@@ -215,11 +224,11 @@ ProfileResult loadProfile(KeyboardConfiguration& configuration, const std::files
     // would wipe it for nothing.
     document.ResetPosition();
     if (!document.FindElement() || document.GetTagName() != kRoot)
-        return {false, "not a profile: " + path.string() + " has no KelvaneX30 root element"};
+        return {false, "not a profile: " + pathText(path) + " has no KelvaneX30 root element"};
     // A root without its end tag is a file cut short: the parser then holds everything after
     // the root's start tag outside it, and loading would only clear the configuration.
     if (document.Index()[document.CurrentElement()].levelFlags & xml::ELEMENT_UNENDED)
-        return {false, "not a complete profile: " + path.string() + " ends inside its root element"};
+        return {false, "not a complete profile: " + pathText(path) + " ends inside its root element"};
 
     // Heap: 176 event lists and the tables are a few tens of kilobytes.
     auto loaded = std::make_unique<LoadedProfile>();

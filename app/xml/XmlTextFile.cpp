@@ -1,16 +1,12 @@
 // Moving a document between files and memory: byte order marks, the declared encoding, the
 // UTF-8 test and conversion. Writes are atomic: a temporary file beside the target is
-// written, flushed to disk and renamed over it.
+// written, flushed to disk and put in the target's place. The platform's calls are behind
+// XmlFileIo.h.
 #include "XmlTextFile.h"
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <bit>
-#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,6 +14,7 @@
 #include "CXmlDocument.h"
 #include "NodeScanner.h"
 #include "TextCodec.h"
+#include "XmlFileIo.h"
 #include "Utf.h"
 #include "XmlCharsets.h"
 #include "XmlNotes.h"
@@ -45,44 +42,12 @@ constexpr BomRow kBoms[] = {
 
 void fileError(std::u16string* report, int err) {
   if (!report) return;
-  std::string msg = std::strerror(err);
-  if (auto cut = msg.find_first_of("\r\n"); cut != std::string::npos) msg.resize(cut);
-  if (msg.size() > 100) msg.resize(100);
-  const std::u16string m = toU16(msg);
+  const std::u16string m = systemErrorText(err);
   addNote(*report, {.name = u"file_error", .textName = u"msg", .textValue = m, .numberName = u"n", .numberValue = err});
 }
 
 void note(std::u16string* report, const Note& n) {
   if (report) addNote(*report, n);
-}
-
-// Reads up to n bytes; fewer only at the end of the file. -1 on error.
-long long readFull(int fd, void* buf, std::size_t n) {
-  std::size_t got = 0;
-  while (got < n) {
-    const ssize_t r = ::read(fd, static_cast<char*>(buf) + got, n - got);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (r == 0) break;
-    got += std::size_t(r);
-  }
-  return (long long)got;
-}
-
-// Writes all n bytes; `done` receives how many got written before a failure.
-bool writeFull(int fd, const void* buf, std::size_t n, std::size_t& done) {
-  done = 0;
-  while (done < n) {
-    const ssize_t r = ::write(fd, static_cast<const char*>(buf) + done, n - done);
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += std::size_t(r);
-  }
-  return true;
 }
 
 // Case-folded comparison of a span of the text with an ASCII word.
@@ -191,24 +156,6 @@ std::size_t removeZeroUnits(std::u16string& text) {
   return removed;
 }
 
-class FileCloser {
- public:
-  explicit FileCloser(int fd) : fd_(fd) {}
-  ~FileCloser() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileCloser(const FileCloser&) = delete;
-  FileCloser& operator=(const FileCloser&) = delete;
-  int release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 std::u16string xml::probeEncoding(std::u16string_view text) {
@@ -251,22 +198,20 @@ XmlOutcome CXmlDocument::ReadTextFile(const std::filesystem::path& path, std::u1
     return outcome;
   };
 
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    const int err = errno;
+  fileio::InputFile file(path);
+  if (!file.isOpen()) {
+    const int err = file.error();
     fileError(&report, err);
     text.clear();
     return finish({XmlStatus::OpenFailed, 0, err});
   }
-  FileCloser closer(fd);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+  std::size_t size = 0;
+  if (!file.size(size)) {
+    const int err = file.error();
     fileError(&report, err);
     text.clear();
     return finish({XmlStatus::ReadFailed, 0, err});
   }
-  const std::size_t size = std::size_t(st.st_size);
 
   std::u16string encoding;
   int unitSize = 1;
@@ -275,9 +220,9 @@ XmlOutcome CXmlDocument::ReadTextFile(const std::filesystem::path& path, std::u1
   std::string prefix;
   if (size != 0) {
     prefix.resize(std::min(size, kPrefixBytes));
-    const long long got = readFull(fd, prefix.data(), prefix.size());
+    const long long got = file.read(prefix.data(), prefix.size());
     if (got < 0) {
-      const int err = errno;
+      const int err = file.error();
       fileError(&report, err);
       text.clear();
       return finish({XmlStatus::ReadFailed, 0, err});
@@ -314,9 +259,9 @@ XmlOutcome CXmlDocument::ReadTextFile(const std::filesystem::path& path, std::u1
     char* out = reinterpret_cast<char*>(text.data());
     const std::size_t fromPrefix = std::min(prefix.size() - bomLength, rest / 2 * 2);
     std::memcpy(out, prefix.data() + bomLength, fromPrefix);
-    const long long got = readFull(fd, out + fromPrefix, rest / 2 * 2 - fromPrefix);
+    const long long got = file.read(out + fromPrefix, rest / 2 * 2 - fromPrefix);
     if (got < 0) {
-      const int err = errno;
+      const int err = file.error();
       fileError(&report, err);
       text.clear();
       return finish({XmlStatus::ReadFailed, bomLength + fromPrefix, err});
@@ -347,9 +292,9 @@ XmlOutcome CXmlDocument::ReadTextFile(const std::filesystem::path& path, std::u1
     for (;;) {
       bool eof = remaining == 0;
       if (!eof && have < buf.size()) {
-        const long long got = readFull(fd, buf.data() + have, std::min(buf.size() - have, remaining));
+        const long long got = file.read(buf.data() + have, std::min(buf.size() - have, remaining));
         if (got < 0) {
-          const int err = errno;
+          const int err = file.error();
           fileError(&report, err);
           text.clear();
           return finish({XmlStatus::ReadFailed, bomLength + (rest - remaining), err});
@@ -374,9 +319,9 @@ XmlOutcome CXmlDocument::ReadTextFile(const std::filesystem::path& path, std::u1
     std::string bytes(rest, '\0');
     const std::size_t fromPrefix = prefix.size() - bomLength;
     std::memcpy(bytes.data(), prefix.data() + bomLength, fromPrefix);
-    const long long got = readFull(fd, bytes.data() + fromPrefix, rest - fromPrefix);
+    const long long got = file.read(bytes.data() + fromPrefix, rest - fromPrefix);
     if (got < 0) {
-      const int err = errno;
+      const int err = file.error();
       fileError(&report, err);
       text.clear();
       return finish({XmlStatus::ReadFailed, bomLength + fromPrefix, err});
@@ -397,26 +342,27 @@ XmlOutcome CXmlDocument::ReadTextFile(const std::filesystem::path& path, std::u1
     note(&report, {.name = u"converted_to", .textName = u"encoding", .textValue = u"UTF-16", .numberName = u"length",
                    .numberValue = (long long)text.size()});
   }
-  if (::close(closer.release()) != 0) fileError(&report, errno);
+  if (!file.close()) fileError(&report, file.error());
   return finish({});
 }
 
 namespace {
 
 // Temporary files are named ".<target name>.tmp-<pid>-<n>" beside the target. The save that
-// owns one holds an exclusive flock on it until the rename, so a file of that name that can
-// be locked belongs to a save that was killed: the next save to the same target removes it.
-std::string tempPrefix(const std::filesystem::path& target) {
-  return "." + target.filename().string() + ".tmp-";
+// owns one holds it (XmlFileIo.h) until it takes the target's place, so a file of that name
+// that nobody holds belongs to a save that was killed: the next save to the same target
+// removes it.
+std::u8string tempPrefix(const std::filesystem::path& target) {
+  return u8"." + target.filename().u8string() + u8".tmp-";
 }
 
-bool isTempName(std::string_view name, std::string_view prefix) {
+bool isTempName(std::u8string_view name, std::u8string_view prefix) {
   if (!name.starts_with(prefix)) return false;
   name.remove_prefix(prefix.size());
-  const std::size_t dash = name.find('-');
-  if (dash == 0 || dash == std::string_view::npos || dash + 1 == name.size()) return false;
+  const std::size_t dash = name.find(u8'-');
+  if (dash == 0 || dash == std::u8string_view::npos || dash + 1 == name.size()) return false;
   for (std::size_t i = 0; i < name.size(); ++i)
-    if (i != dash && (name[i] < '0' || name[i] > '9')) return false;
+    if (i != dash && (name[i] < u8'0' || name[i] > u8'9')) return false;
   return true;
 }
 
@@ -424,102 +370,57 @@ std::filesystem::path folderOf(const std::filesystem::path& target) {
   return target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
 }
 
-// Removes the temporary files of killed saves to `target`. A file that a live save holds
-// cannot be locked and stays; so does anything on a file system without flock. Failures
-// only mean that a leftover stays a little longer.
+// Removes the temporary files of killed saves to `target`.
 void removeLeftoverTemps(const std::filesystem::path& target) {
-  const std::string prefix = tempPrefix(target);
+  const std::u8string prefix = tempPrefix(target);
   std::error_code ec;
   std::filesystem::directory_iterator it(folderOf(target), ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    const std::filesystem::path& path = it->path();
-    if (!isTempName(path.filename().string(), prefix)) continue;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat held {}, named {};
-    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        ::lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev)
-      ::unlink(path.c_str());
-    ::close(fd);
-  }
+  for (; !ec && it != end; it.increment(ec))
+    if (isTempName(it->path().filename().u8string(), prefix)) fileio::removeIfAbandoned(it->path());
 }
 
-// A temporary file beside the target, removed unless committed, and locked while it lives.
-class TempFile {
- public:
-  explicit TempFile(const std::filesystem::path& target) {
-    static std::atomic<unsigned> counter{0};
-    const std::string prefix = tempPrefix(target);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      path_ = folderOf(target) / (prefix + std::to_string(::getpid()) + '-' + std::to_string(counter++));
-      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd_ < 0) {
-        if (errno != EEXIST) break;
-        continue;
-      }
-      if (lockedAndNamed()) break;
-      // Another save's sweep took the file between its creation and the lock: a new name.
-      ::close(fd_);
-      fd_ = -1;
-      errno = EEXIST;
-    }
-    if (fd_ < 0) {
-      const int err = errno;  // what the caller reports
-      path_.clear();
-      errno = err;
-    }
-  }
-  ~TempFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!committed_ && !path_.empty()) ::unlink(path_.c_str());
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-
-  int fd() const { return fd_; }
-  const std::filesystem::path& path() const { return path_; }
-  int closeFd() {
-    const int r = ::close(fd_);
-    fd_ = -1;
-    return r;
-  }
-  void committed() { committed_ = true; }
-
- private:
-  // The lock marks the file as in use; it is taken without waiting (a sweep holds a lock
-  // only for the moment of its check). Without flock support the file is simply unlocked,
-  // and no sweep can lock it either.
-  bool lockedAndNamed() const {
-    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) return errno != EWOULDBLOCK && errno != EINTR;
-    struct stat held {}, named {};
-    return ::fstat(fd_, &held) == 0 && ::lstat(path_.c_str(), &named) == 0 && named.st_ino == held.st_ino &&
-           named.st_dev == held.st_dev;
-  }
-
-  std::filesystem::path path_;
-  int fd_ = -1;
-  bool committed_ = false;
-};
+std::atomic<std::size_t> tempWriteLimit{SIZE_MAX};
 
 // Counts what goes into the temporary file and remembers the first failure.
 struct Writer {
-  int fd;
+  fileio::TempFile& file;
   std::size_t written = 0;
   int error = 0;
   bool put(const void* data, std::size_t n) {
     if (error) return false;
     std::size_t done = 0;
-    if (!writeFull(fd, data, n, done)) {
-      error = errno ? errno : EIO;
-      written += done;
-      return false;
-    }
-    written += n;
-    return true;
+    const bool ok = file.write(data, n, done);
+    written += done;
+    if (!ok) error = file.error();
+    return ok;
   }
 };
 
 }  // namespace
+
+std::filesystem::path fileio::nextTempPath(const std::filesystem::path& target) {
+  static std::atomic<unsigned> counter{0};
+  const std::string serial = std::to_string(processId()) + '-' + std::to_string(counter++);
+  return folderOf(target) / (tempPrefix(target) + std::u8string(serial.begin(), serial.end()));
+}
+
+void fileio::failTempWritesAfter(std::size_t bytes) { tempWriteLimit = bytes; }
+
+std::size_t fileio::tempWriteAllowance(std::size_t n) {
+  std::size_t limit = tempWriteLimit.load();
+  for (;;) {
+    if (limit == SIZE_MAX) return n;
+    const std::size_t allowed = std::min(n, limit);
+    if (tempWriteLimit.compare_exchange_weak(limit, limit - allowed)) return allowed;
+  }
+}
+
+std::u16string xml::systemErrorText(int code) {
+  std::u16string msg = fileio::errorMessage(code);
+  if (auto cut = msg.find_first_of(u"\r\n"); cut != std::u16string::npos) msg.resize(cut);
+  if (msg.size() > 100) msg.resize(100);
+  return msg;
+}
 
 XmlOutcome CXmlDocument::WriteTextFile(const std::filesystem::path& path, std::u16string_view text,
                                        std::u16string* result, unsigned* flags) {
@@ -544,24 +445,22 @@ XmlOutcome CXmlDocument::WriteTextFile(const std::filesystem::path& path, std::u
   }
 
   removeLeftoverTemps(target);
-  TempFile temp(target);
-  if (temp.fd() < 0) return fail(XmlStatus::OpenFailed, 0, errno);
-  Writer out{temp.fd()};
+  fileio::TempFile temp(target);
+  if (!temp.isOpen()) return fail(XmlStatus::OpenFailed, 0, temp.error());
+  Writer out{temp};
 
-  struct stat old {};
-  const bool exists = ::stat(target.c_str(), &old) == 0;
-  if (exists) ::fchmod(temp.fd(), old.st_mode & 07777);  // the new file keeps the old one's permissions
+  const bool exists = std::filesystem::exists(target, ec);
+  if (exists) temp.keepPermissionsOf(target);
 
   std::size_t existing = 0;
   if ((mode & DOCFLAG_APPEND_FILE) && exists) {
     // Appending: the old content is copied first, so a failure still leaves it intact.
-    const int in = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return fail(XmlStatus::OpenFailed, 0, errno);
-    FileCloser inCloser(in);
+    fileio::InputFile in(target);
+    if (!in.isOpen()) return fail(XmlStatus::OpenFailed, 0, in.error());
     std::vector<char> buf(kChunkBytes);
     for (;;) {
-      const long long got = readFull(in, buf.data(), buf.size());
-      if (got < 0) return fail(XmlStatus::ReadFailed, existing, errno);
+      const long long got = in.read(buf.data(), buf.size());
+      if (got < 0) return fail(XmlStatus::ReadFailed, existing, in.error());
       if (got == 0) break;
       if (!out.put(buf.data(), std::size_t(got))) return fail(XmlStatus::WriteFailed, out.written, out.error);
       existing += std::size_t(got);
@@ -637,16 +536,8 @@ XmlOutcome CXmlDocument::WriteTextFile(const std::filesystem::path& path, std::u
                    .numberValue = (long long)bytes});
   }
 
-  if (::fsync(temp.fd()) != 0) return fail(XmlStatus::SyncFailed, out.written, errno);
-  if (temp.closeFd() != 0) return fail(XmlStatus::CloseFailed, out.written, errno);
-  if (::rename(temp.path().c_str(), target.c_str()) != 0) return fail(XmlStatus::RenameFailed, out.written, errno);
-  temp.committed();
-  // Make the rename itself durable; a failure here no longer endangers either file.
-  const int dfd = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  if (const XmlStatus status = temp.commit(target); status != XmlStatus::Ok)
+    return fail(status, out.written, temp.error());
   return finish({});
 }
 
@@ -656,11 +547,13 @@ XmlOutcome CXmlDocument::LoadFile(const std::filesystem::path& path) {
   const XmlOutcome outcome = ReadTextFile(path, text, &notes, &flags_);
   if (text.size() > 0xFFFFFFFEu) {
     text.clear();
-    addNote(notes, {.name = u"file_error", .textName = u"msg", .textValue = u"File too large", .numberName = u"n", .numberValue = EFBIG});
+    const int tooLarge = fileio::fileTooLargeError();
+    addNote(notes, {.name = u"file_error", .textName = u"msg", .textValue = systemErrorText(tooLarge), .numberName = u"n",
+                    .numberValue = tooLarge});
     text_ = std::move(text);
     result_ = std::move(notes);
     parse();
-    return {XmlStatus::TooLarge, 0, EFBIG};
+    return {XmlStatus::TooLarge, 0, tooLarge};
   }
   // Parsed even when reading failed: the document is then empty, never left with an index
   // that does not match its text.

@@ -9,4 +9,8 @@ namespace xml {
 // or the charset of an HTML "meta http-equiv=Content-Type" before "</head>". "" when none.
 std::u16string probeEncoding(std::u16string_view text);
 
+// The system's words for the error code of a file operation (XmlOutcome::systemError, errno
+// or on Windows GetLastError()): its first line, at most 100 characters.
+std::u16string systemErrorText(int code);
+
 }  // namespace xml

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <climits>
+#include <random>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -151,9 +154,13 @@ KeyEventList loadList(const std::string& text, KeyEventList::XmlLoadBudget* budg
 class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "kx30-profile-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        // A folder of our own: a fresh random name that create_directory makes, not finds.
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && dir.empty(); ++attempt) {
+            const fs::path candidate = fs::temp_directory_path() / ("kx30-profile-" + std::to_string(random()));
+            if (fs::create_directory(candidate)) dir = candidate;
+        }
+        ASSERT_FALSE(dir.empty());
     }
     void TearDown() override {
         std::error_code ec;
@@ -485,13 +492,19 @@ TEST_F(ProfileTest, FailedSaveLeavesTheOldFileAsItWas) {
     EXPECT_FALSE(saveProfile(*configuration, longName).ok);
     EXPECT_EQ(readBytes(longName), old);
 
-    // A read-only folder (root writes there anyway).
+    // A read-only folder (root writes there anyway, and on Windows a folder's read-only
+    // attribute does not keep files from being written into it).
     const fs::path locked = dir / "locked";
     fs::create_directory(locked);
     const fs::path inLocked = locked / "a.pro";
     std::ofstream(inLocked, std::ios::binary) << old;
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-    if (::geteuid() != 0) {
+#ifdef _WIN32
+    const bool folderPermissionsHold = false;
+#else
+    const bool folderPermissionsHold = ::geteuid() != 0;
+#endif
+    if (folderPermissionsHold) {
         EXPECT_FALSE(saveProfile(*configuration, inLocked).ok);
         EXPECT_EQ(readBytes(inLocked), old);
     }

@@ -1,6 +1,10 @@
 // Telling "present but not ours to open" apart from "absent", and the words for it.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <cerrno>
 #include <string>
 
@@ -15,6 +19,13 @@ TEST(KeyboardAccess, ErrorsMeanWhatTheUserCanDo) {
         KeyboardAccess access;
     } cases[] = {
         {0, KeyboardAccess::Ok},
+#ifdef _WIN32
+        {ERROR_ACCESS_DENIED, KeyboardAccess::PermissionDenied},
+        {ERROR_SHARING_VIOLATION, KeyboardAccess::Busy},
+        {ERROR_FILE_NOT_FOUND, KeyboardAccess::Gone},
+        {ERROR_DEVICE_NOT_CONNECTED, KeyboardAccess::Gone},
+        {ERROR_GEN_FAILURE, KeyboardAccess::Failed},
+#else
         {EACCES, KeyboardAccess::PermissionDenied},
         {EPERM, KeyboardAccess::PermissionDenied},
         {EBUSY, KeyboardAccess::Busy},
@@ -22,10 +33,28 @@ TEST(KeyboardAccess, ErrorsMeanWhatTheUserCanDo) {
         {ENODEV, KeyboardAccess::Gone},
         {ECONNREFUSED, KeyboardAccess::Gone},
         {EIO, KeyboardAccess::Failed},
+#endif
     };
     for (const auto& c : cases) EXPECT_EQ(keyboardAccessFromError(c.error), c.access) << c.error;
 }
 
+#ifdef _WIN32
+TEST(KeyboardAccess, PermissionTextNamesThePathAndTheRemedy) {
+    const std::string path = "\\\\?\\hid#vid_0483&pid_5018&mi_01#7&1f&0&0000";
+    KeyboardAccessReport keyboard{{path, path, 1, false}, KeyboardAccess::PermissionDenied, ERROR_ACCESS_DENIED};
+    const std::string english = permissionProblemText(keyboard, "en-US");
+    EXPECT_NE(english.find(path), std::string::npos);
+    EXPECT_NE(english.find("access denied"), std::string::npos);
+    EXPECT_NE(english.find("other program"), std::string::npos);
+    EXPECT_EQ(english.find("udev"), std::string::npos);  // Linux advice has no place here
+    const std::string chinese = permissionProblemText(keyboard, "zh-CN");
+    EXPECT_NE(chinese, english);
+    EXPECT_NE(chinese.find(path), std::string::npos);
+    // Nothing is looked for but USB, so nothing else is named.
+    EXPECT_EQ(noKeyboardText(), "no keyboard found: none on USB");
+    EXPECT_EQ(emulatorLocationText(), "");
+}
+#else
 TEST(KeyboardAccess, PermissionTextNamesTheNodeAndTheRemedy) {
     KeyboardAccessReport keyboard{{"/dev/hidraw3", "", 1, false}, KeyboardAccess::PermissionDenied, EACCES};
     const std::string english = permissionProblemText(keyboard, "en-US");
@@ -45,5 +74,6 @@ TEST(KeyboardAccess, PermissionTextNamesTheNodeAndTheRemedy) {
     EXPECT_EQ(socket.find("emulator:"), std::string::npos);
     EXPECT_EQ(socket.find("udev"), std::string::npos);
 }
+#endif
 
 }  // namespace

@@ -1,20 +1,29 @@
 // Files and encodings: BOMs, declared encodings, the UTF-8 test, notes, round trips and the
 // atomic save.
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <random>
 #include <vector>
 
 #include "CXmlDocument.h"
 #include "Utf.h"
 #include "XmlCharsets.h"
+#include "XmlFileIo.h"
 #include "XmlTestSupport.h"
 #include "XmlTextFile.h"
 
@@ -23,10 +32,51 @@ namespace fs = std::filesystem;
 
 namespace {
 
+#ifdef _WIN32
+constexpr int kNoFolder = ERROR_PATH_NOT_FOUND;
+constexpr int kDiskFull = ERROR_DISK_FULL;
+#else
+constexpr int kNoFolder = ENOENT;
+constexpr int kDiskFull = ENOSPC;
+#endif
+
+// A file held open as a live save holds its temporary file: under an exclusive flock, or on
+// Windows through a handle that shares nothing but deletion.
+class HeldFile {
+ public:
+  explicit HeldFile(const fs::path& path) {
+#ifdef _WIN32
+    handle_ = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    held_ = handle_ != INVALID_HANDLE_VALUE;
+#else
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    held_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+#endif
+  }
+  ~HeldFile() {
+#ifdef _WIN32
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+#else
+    if (fd_ >= 0) ::close(fd_);
+#endif
+  }
+  HeldFile(const HeldFile&) = delete;
+  HeldFile& operator=(const HeldFile&) = delete;
+  bool held() const { return held_; }
+
+ private:
+#ifdef _WIN32
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+#else
+  int fd_ = -1;
+#endif
+  bool held_ = false;
+};
+
 class TextFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kx30-xml-" + std::to_string(::getpid()) + "-" +
+    dir_ = fs::temp_directory_path() / ("kx30-xml-" + std::to_string(std::random_device{}()) + "-" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
@@ -118,8 +168,17 @@ TEST_F(TextFile, MissingFile) {
   const auto r = CXmlDocument::ReadTextFile(dir_ / "nope.xml", text, &notes, &flags);
   EXPECT_FALSE(r);
   EXPECT_EQ(r.status, xml::XmlStatus::OpenFailed);
-  EXPECT_EQ(r.systemError, 2);
+  EXPECT_EQ(r.systemError, 2);  // ENOENT, and ERROR_FILE_NOT_FOUND on Windows
+#ifdef _WIN32
+  // The system's own words, cut before the line end the message table gives them.
+  const std::string n = narrow(notes);
+  EXPECT_EQ(n.rfind("<file_error msg=\"", 0), 0u) << n;
+  EXPECT_EQ(n.substr(n.size() - 9), "\" n=\"2\"/>") << n;
+  EXPECT_GT(n.size(), 17u + 9u) << n;
+  EXPECT_EQ(n.find_first_of("\r\n"), std::string::npos) << n;
+#else
   EXPECT_EQ(narrow(notes), "<file_error msg=\"No such file or directory\" n=\"2\"/>");
+#endif
   EXPECT_EQ(text, u"");
   EXPECT_EQ(flags, xml::DOCFLAG_UTF8_BOM);
 
@@ -193,6 +252,9 @@ TEST_F(TextFile, WriteEncodings) {
 }
 
 TEST_F(TextFile, FailedSaveLeavesTheOldFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no file-size limit to make a write fail (FailedWriteMidSave injects one)";
+#else
   const fs::path target = write("keep.pro", "old content");
   CXmlDocument doc(u"<r>" + std::u16string(200000, u'x') + u"</r>");
 
@@ -213,13 +275,37 @@ TEST_F(TextFile, FailedSaveLeavesTheOldFile) {
   EXPECT_NE(narrow(doc.GetResult()).find("<file_error msg=\"File too large\""), std::string::npos);
   EXPECT_EQ(read(target), "old content");
   EXPECT_EQ(entries(), 1u);
+#endif
+}
+
+// Every platform: a write failing part way (as on a full disk) keeps the old file, reports
+// the failure with the system's code and leaves no temporary file behind.
+TEST_F(TextFile, FailedWriteMidSaveKeepsTheOldFile) {
+  const fs::path target = write("keep.pro", "old content");
+  CXmlDocument doc(u"<r>" + std::u16string(200000, u'x') + u"</r>");
+  xml::fileio::failTempWritesAfter(4096);
+  const auto r = doc.SaveFile(target);
+  xml::fileio::failTempWritesAfter(SIZE_MAX);
+
+  EXPECT_FALSE(r);
+  EXPECT_EQ(r.status, xml::XmlStatus::WriteFailed);
+  EXPECT_EQ(r.offset, 4096u);
+  EXPECT_EQ(r.systemError, kDiskFull);
+  EXPECT_NE(narrow(doc.GetResult()).find("n=\"" + std::to_string(kDiskFull) + "\"/>"), std::string::npos)
+      << narrow(doc.GetResult());
+  EXPECT_EQ(read(target), "old content");
+  EXPECT_EQ(entries(), 1u);
+  // The next save goes through and replaces the old file whole.
+  ASSERT_TRUE(doc.SaveFile(target));
+  EXPECT_EQ(read(target).size(), 200007u);
+  EXPECT_EQ(entries(), 1u);
 }
 
 TEST_F(TextFile, UnwritableTargetsAreReported) {
   CXmlDocument doc(u"<r/>");
   const auto noDir = doc.SaveFile(dir_ / "missing" / "x.pro");
   EXPECT_EQ(noDir.status, xml::XmlStatus::OpenFailed);
-  EXPECT_EQ(noDir.systemError, ENOENT);
+  EXPECT_EQ(noDir.systemError, kNoFolder);
   // A directory in the way: renaming over it fails and nothing is left behind.
   fs::create_directories(dir_ / "busy" / "inside");
   const auto busy = doc.SaveFile(dir_ / "busy");
@@ -229,6 +315,10 @@ TEST_F(TextFile, UnwritableTargetsAreReported) {
 }
 
 TEST_F(TextFile, SaveKeepsPermissionsAndFollowsLinks) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows files take their permissions from their folder, and symbolic links "
+                  "need a privilege a test cannot count on";
+#endif
   const fs::path target = write("t.pro", "old");
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   fs::create_symlink(target, dir_ / "link.pro");
@@ -253,7 +343,9 @@ TEST_F(TextFile, SaveRemovesTemporaryFilesOfKilledSaves) {
       {".t.pro.tmp-1-17", Unlocked, true},
       {".t.pro.tmp-4243-1", Held, false},  // a save still writing it
       {".t.pro.tmp-5-6", Folder, false},
-      {".t.pro.tmp-7-8", Link, false},
+#ifndef _WIN32
+      {".t.pro.tmp-7-8", Link, false},  // (symbolic links need a privilege on Windows)
+#endif
       {".other.pro.tmp-9-0", Unlocked, false},  // another target's
       {".t.pro.tmp-abc", Unlocked, false},
       {".t.pro.tmp-1-", Unlocked, false},
@@ -261,7 +353,7 @@ TEST_F(TextFile, SaveRemovesTemporaryFilesOfKilledSaves) {
       {".t.pro.tmp-1-2.bak", Unlocked, false},
       {"t.pro.tmp-1-2", Unlocked, false},
   };
-  std::vector<int> held;
+  std::vector<std::unique_ptr<HeldFile>> held;
   for (const auto& c : cases) {
     const fs::path p = dir_ / c.name;
     switch (c.kind) {
@@ -270,10 +362,8 @@ TEST_F(TextFile, SaveRemovesTemporaryFilesOfKilledSaves) {
       default: {
         write(c.name, "partial");
         if (c.kind == Held) {
-          const int fd = ::open(p.c_str(), O_WRONLY | O_CLOEXEC);
-          ASSERT_GE(fd, 0);
-          ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-          held.push_back(fd);
+          held.push_back(std::make_unique<HeldFile>(p));
+          ASSERT_TRUE(held.back()->held());
         }
       }
     }
@@ -283,12 +373,49 @@ TEST_F(TextFile, SaveRemovesTemporaryFilesOfKilledSaves) {
   EXPECT_EQ(read(target), "<r/>");
   for (const auto& c : cases) EXPECT_EQ(!fs::exists(fs::symlink_status(dir_ / c.name)), c.removed) << c.name;
   EXPECT_EQ(read(dir_ / "other.pro"), "other");
+  held.clear();  // (on Windows a held file cannot be read by anyone else)
   EXPECT_EQ(read(dir_ / ".t.pro.tmp-4243-1"), "partial");
-  for (const int fd : held) ::close(fd);
   // Once its save is gone, the next save takes that one as well.
   ASSERT_TRUE(doc.SaveFile(target));
   EXPECT_FALSE(fs::exists(dir_ / ".t.pro.tmp-4243-1"));
 }
+
+// Names outside ASCII reach the file system whole (on Windows as UTF-16 paths), and so do
+// the temporary files beside them.
+TEST_F(TextFile, NonAsciiNamesRoundTrip) {
+  const fs::path target = dir_ / fs::path(u8"Профиль 中文 é.pro");
+  CXmlDocument doc(u"<r t='\u00e9'/>");
+  ASSERT_TRUE(doc.SaveFile(target)) << narrow(doc.GetResult());
+  ASSERT_TRUE(doc.SaveFile(target)) << narrow(doc.GetResult());  // over the first one
+  EXPECT_EQ(entries(), 1u);
+  EXPECT_EQ(fs::directory_iterator(dir_)->path().filename(), target.filename());
+  CXmlDocument back;
+  ASSERT_TRUE(back.LoadFile(target)) << narrow(back.GetResult());
+  EXPECT_EQ(back.GetDocumentText(), u"<r t='\u00e9'/>");
+}
+
+#ifdef _WIN32
+// The replace is one MoveFileExW: when it cannot happen (another program holds the old file
+// open without letting it be deleted), the old file stays whole and the failure is reported.
+TEST_F(TextFile, ReplaceRefusedByAnotherProgramKeepsTheOldFile) {
+  const fs::path target = write("keep.pro", "old content");
+  CXmlDocument doc(u"<r/>");
+  const HANDLE other = CreateFileW(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(other, INVALID_HANDLE_VALUE);
+  const auto refused = doc.SaveFile(target);
+  CloseHandle(other);
+  EXPECT_EQ(refused.status, xml::XmlStatus::RenameFailed);
+  EXPECT_NE(refused.systemError, 0);
+  EXPECT_NE(narrow(doc.GetResult()).find("<file_error"), std::string::npos);
+  EXPECT_EQ(read(target), "old content");
+  EXPECT_EQ(entries(), 1u);
+
+  // Once it lets go, the save replaces the file.
+  ASSERT_TRUE(doc.SaveFile(target));
+  EXPECT_EQ(read(target), "<r/>");
+  EXPECT_EQ(entries(), 1u);
+}
+#endif
 
 TEST_F(TextFile, AppendKeepsExistingContent) {
   const fs::path target = write("a.xml", "<a/>");

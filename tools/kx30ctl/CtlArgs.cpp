@@ -2,19 +2,24 @@
 
 #include <charconv>
 
+#include "KeyboardAccessText.h"
+
 namespace kx30ctl {
 
 namespace {
 
-constexpr const char* kExitCodeText =
-    "Exit codes:\n"
-    "  0  done\n"
-    "  1  the operation failed (a transfer, or a file that could not be saved)\n"
-    "  2  usage error\n"
-    "  3  no keyboard found (neither on USB nor an emulator)\n"
-    "  4  a keyboard is present but this user may not open it (see the udev rule)\n"
-    "  5  the keyboard does not hold what was written or compared\n"
-    "  6  the profile or firmware file is not valid\n";
+std::string exitCodeText() {
+    return "Exit codes:\n"
+           "  0  done\n"
+           "  1  the operation failed (a transfer, or a file that could not be saved)\n"
+           "  2  usage error\n"
+           "  3  no keyboard found (neither on USB nor an emulator)\n"
+           "  4  a keyboard is present but this user may not open it" +
+           permissionRemedyHint() +
+           "\n"
+           "  5  the keyboard does not hold what was written or compared\n"
+           "  6  the profile or firmware file is not valid\n";
+}
 
 const std::vector<CommandInfo> kCommands = {
     {"list", "list", "show the keyboards and emulators found",
@@ -82,17 +87,14 @@ std::string overviewHelp() {
         line.resize(11, ' ');
         text += line + c.summary + "\n";
     }
-    text +=
-        "\nOptions: --help (also after a command), --version.\n"
-        "The emulator is found at $KELVANE_X30_EMULATOR, else "
-        "$XDG_RUNTIME_DIR/kelvane-x30-emulator.sock.\n\n";
-    text += kExitCodeText;
+    text += "\nOptions: --help (also after a command), --version.\n" + emulatorLocationText() + "\n";
+    text += exitCodeText();
     return text;
 }
 
 std::string commandHelp(const CommandInfo& command) {
     return std::string("Usage: kx30ctl ") + command.synopsis + "\n" + command.summary + ".\n\n" +
-           command.details + "\n" + kExitCodeText;
+           command.details + "\n" + exitCodeText();
 }
 
 ParseResult parseArguments(const std::vector<std::string>& args) {

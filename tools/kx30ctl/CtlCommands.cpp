@@ -61,7 +61,7 @@ int openKeyboard(KeyboardConfiguration& configuration) {
               describeKeyboardAccess(r.access));
         return kExitFailed;
     }
-    error("no keyboard found: none on USB, and no emulator listening at " + emulatorSocketPath());
+    error(noKeyboardText());
     return kExitNoKeyboard;
 }
 
@@ -121,7 +121,7 @@ int commandList() {
                     describeKeyboardAccess(r.access));
     }
     if (reports.empty()) {
-        error("no keyboard found: none on USB, and no emulator listening at " + emulatorSocketPath());
+        error(noKeyboardText());
         return kExitNoKeyboard;
     }
     return kExitOk;

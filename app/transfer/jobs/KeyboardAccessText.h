@@ -1,7 +1,8 @@
 #pragma once
 // What to tell the user when the keyboard is plugged in but this user may not open it, and
-// how the udev rule shipped with the package fixes that. Used by kx30ctl and by the main
-// window's start-up check.
+// what fixes that on this platform (on Linux the udev rule shipped with the package); what to
+// say when there is no keyboard at all. Used by kx30ctl and by the main window's start-up
+// check.
 
 #include <optional>
 #include <string>
@@ -18,6 +19,17 @@ std::string shownPath(const KeyboardDeviceInfo& device);
 // The explanation for one interface that refused us for permission, in "en-US" or "zh-CN"
 // (anything else reads as English). Several lines, LF line ends, no trailing line end.
 std::string permissionProblemText(const KeyboardAccessReport& report, std::string_view language);
+
+// kx30ctl's message when no keyboard is present: where it was looked for.
+std::string noKeyboardText();
+
+// Appended to the help's line about exit code 4: where the remedy is described ("" when
+// the message itself says all).
+std::string permissionRemedyHint();
+
+// The help's sentence on where an emulator is looked for, with its line end; "" where the
+// platform has no emulator transport.
+std::string emulatorLocationText();
 
 // The first keyboard interface present that refused us for permission, when no interface
 // present could be opened; nullopt when there is none (no keyboard at all, or one that opens).

@@ -1,0 +1,111 @@
+// Running kx30ctl on Windows: CreateProcessW with stdout and stderr in files, stdin on NUL,
+// and TerminateProcess once the time limit has passed. Running as another user and a
+// terminal on stderr have no counterpart here: such runs report exit code 126.
+#include <windows.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "CtlRunner.h"
+
+namespace kx30test {
+
+namespace {
+
+std::wstring widen(const std::string& utf8) {
+    if (utf8.empty()) return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+    return wide;
+}
+
+// One argument as the C runtime's command-line parser reads it back.
+std::wstring quoted(const std::wstring& arg) {
+    if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
+    std::wstring text = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        // Backslashes before a quote are doubled, and the quote escaped.
+        text.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        text += c;
+    }
+    text.append(2 * backslashes, L'\\');
+    return text + L"\"";
+}
+
+std::string readAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+HANDLE inheritable(const std::filesystem::path& path, DWORD access, DWORD disposition) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+CtlRun runCtl(const std::vector<std::string>& args, const CtlRunOptions& options) {
+    CtlRun run;
+    if (options.asNobody || options.stderrOnTerminal) {
+        run.exitCode = 126;
+        return run;
+    }
+    static std::atomic<unsigned> serial{0};
+    std::error_code ec;
+    const std::filesystem::path dir = std::filesystem::temp_directory_path(ec) /
+        ("kx30ctl-run-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(serial++));
+    if (ec || !std::filesystem::create_directories(dir, ec)) return run;
+    const std::filesystem::path outPath = dir / "out", errPath = dir / "err";
+
+    const HANDLE out = inheritable(outPath, GENERIC_WRITE, CREATE_ALWAYS);
+    const HANDLE err = inheritable(errPath, GENERIC_WRITE, CREATE_ALWAYS);
+    const HANDLE in = inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    std::wstring commandLine = quoted(widen(ctlBinaryPath()));
+    for (const std::string& arg : args) commandLine += L" " + quoted(widen(arg));
+    const std::wstring workingDirectory = widen(options.workingDirectory);
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION process{};
+    const bool started = out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
+                         in != INVALID_HANDLE_VALUE &&
+                         CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                        workingDirectory.empty() ? nullptr : workingDirectory.c_str(), &startup,
+                                        &process);
+    for (const HANDLE h : {out, err, in})
+        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    if (started) {
+        const DWORD timeout = static_cast<DWORD>(options.timeout.count());
+        if (WaitForSingleObject(process.hProcess, timeout) == WAIT_OBJECT_0) {
+            DWORD code = 0;
+            if (GetExitCodeProcess(process.hProcess, &code)) run.exitCode = static_cast<int>(code);
+        } else {
+            TerminateProcess(process.hProcess, 1);
+            WaitForSingleObject(process.hProcess, 5000);
+        }
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    run.out = readAll(outPath);
+    run.err = readAll(errPath);
+    std::filesystem::remove_all(dir, ec);
+    return run;
+}
+
+}  // namespace kx30test
