@@ -34,8 +34,8 @@ class CVelaDlg : public QDialog {
 public:
     // The windows other commands open. Each may be empty: the command then does nothing.
     struct Commands {
-        // Item 93: runs the progress window with the key-writing job; true when it ended
-        // with OK, and the window then shows "OK!".
+        // Item 93: writes the key settings under the progress window and reads them back;
+        // true when the keyboard holds them, and the window then shows "OK!".
         std::function<bool(CVelaDlg&)> writeKeys;
         // Item 94: runs the backlight dialog.
         std::function<void(CVelaDlg&)> backlight;

@@ -22,6 +22,15 @@ std::optional<QString> FakeFileDialogs::answer(bool save, const QString& filter,
     return next.path;
 }
 
+bool FakeMessageBoxes::ask(QWidget*, const QString& text, const QString& yes, const QString& no) {
+    questions_.push_back({text, yes, no});
+    if (answers_.empty())
+        return false;
+    const bool answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+}
+
 std::optional<QColor> FakeColourDialog::choose(QWidget*, const QColor& initial) {
     initials_.push_back(initial);
     if (answers_.empty())

@@ -38,12 +38,25 @@ private:
 
 class FakeMessageBoxes final : public MessageBoxes {
 public:
+    struct Question {
+        QString text;
+        QString yes;
+        QString no;
+    };
+
     void show(QWidget*, const QString& text) override { texts_.push_back(text); }
+    bool ask(QWidget*, const QString& text, const QString& yes, const QString& no) override;
     // Every text shown, in order.
     const std::vector<QString>& texts() const { return texts_; }
+    // The next question is answered `yes` (true) or `no`.
+    void queueAnswer(bool yes) { answers_.push_back(yes); }
+    // Every question asked, in order.
+    const std::vector<Question>& questions() const { return questions_; }
 
 private:
     std::vector<QString> texts_;
+    std::deque<bool> answers_;
+    std::vector<Question> questions_;
 };
 
 class FakeColourDialog final : public ColourDialog {

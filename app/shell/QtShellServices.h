@@ -17,6 +17,7 @@ public:
 class QtMessageBoxes final : public MessageBoxes {
 public:
     void show(QWidget* parent, const QString& text) override;
+    bool ask(QWidget* parent, const QString& text, const QString& yes, const QString& no) override;
 };
 
 class QtColourDialog final : public ColourDialog {

@@ -38,6 +38,9 @@ public:
     // Shows `text` with one OK button and the program's name as caption; returns when the user
     // has dismissed it.
     virtual void show(QWidget* parent, const QString& text) = 0;
+    // Asks `text` with two buttons, `yes` and `no` (in the window's language), and the
+    // program's name as caption. True when the user chose `yes`; closing the box is `no`.
+    virtual bool ask(QWidget* parent, const QString& text, const QString& yes, const QString& no) = 0;
 };
 
 class ColourDialog {

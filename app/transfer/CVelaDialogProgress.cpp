@@ -11,9 +11,26 @@ constexpr SkinnedDialog::Look kProgressLook{kProgressBackgroundBitmap, kProgress
 
 }  // namespace
 
+CVelaDialogProgress::Work CVelaDialogProgress::jobWork(TransferJob job) {
+    return [job](KeyboardConfiguration& configuration, const JobOptions& options) {
+        switch (job) {
+        case TransferJob::WriteKeys: writeKeySettings(configuration, options); break;
+        case TransferJob::ReadAll: readConfiguration(configuration, options); break;
+        case TransferJob::WriteBacklight: writeBacklightAreas(configuration, options); break;
+        }
+    };
+}
+
 CVelaDialogProgress::CVelaDialogProgress(KeyboardConfiguration& configuration, SkinResources& skin,
                                          TransferRunner& runner, TransferJob job, QWidget* parent)
-    : SkinnedDialog(skin, kProgressLook, items_, parent), configuration_(configuration), runner_(runner), job_(job) {
+    : CVelaDialogProgress(configuration, skin, runner, jobWork(job), parent) {}
+
+CVelaDialogProgress::CVelaDialogProgress(KeyboardConfiguration& configuration, SkinResources& skin,
+                                         TransferRunner& runner, Work work, QWidget* parent)
+    : SkinnedDialog(skin, kProgressLook, items_, parent),
+      configuration_(configuration),
+      runner_(runner),
+      work_(std::move(work)) {
     setWindowTitle(QStringLiteral("Progress"));
     // A window that waits for an earlier job starts its own as soon as that one has ended.
     connect(&runner_, &TransferRunner::idle, this, [this] {
@@ -39,17 +56,12 @@ void CVelaDialogProgress::showEvent(QShowEvent* event) {
 }
 
 void CVelaDialogProgress::startJob() {
-    const TransferJob job = job_;
     const JobOptions waits = options_;
-    started_ = runner_.start(this, this, [job, waits](KeyboardConfiguration& configuration,
-                                                     const std::atomic<bool>& cancel) {
+    started_ = runner_.start(this, this, [work = work_, waits](KeyboardConfiguration& configuration,
+                                                              const std::atomic<bool>& cancel) {
         JobOptions options = waits;
         options.cancel = &cancel;
-        switch (job) {
-        case TransferJob::WriteKeys: writeKeySettings(configuration, options); break;
-        case TransferJob::ReadAll: readConfiguration(configuration, options); break;
-        case TransferJob::WriteBacklight: writeBacklightAreas(configuration, options); break;
-        }
+        work(configuration, options);
     });
 }
 

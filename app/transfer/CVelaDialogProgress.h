@@ -4,11 +4,14 @@
 //
 // exec() gives Finished when the job did all its work, Failed when a library call failed
 // (the caller then says so instead of "OK!"), and Cancelled when the user closed the window.
+// Besides the numbered jobs it runs any work made of the jobs' transfers (WriteKeys' checked
+// write, putting the keys back).
 // Cancelling stops the job at its next boundary and closes the window at once. A window
 // opened while an earlier (cancelled) job is still ending waits for it before its own job
 // starts.
 
 #include <array>
+#include <functional>
 
 #include "ProgressItems.h"
 #include "SkinnedDialog.h"
@@ -30,16 +33,25 @@ class CVelaDialogProgress : public SkinnedDialog, private TransferReceiver {
 public:
     enum Result { Cancelled = QDialog::Rejected, Finished = QDialog::Accepted, Failed = 2 };
 
+    // A job's work on the worker thread: it gets the window's configuration and the options
+    // with the window's waits and the runner's cancel flag, posts its progress to
+    // configuration.transferWindow and ends, as the numbered jobs do, with postTransferFinished
+    // there (0 when it did all its work, else a JobStatus).
+    using Work = std::function<void(KeyboardConfiguration& configuration, const JobOptions& options)>;
+
     // The job starts when the window is first shown. The references must outlive the window.
     CVelaDialogProgress(KeyboardConfiguration& configuration, SkinResources& skin, TransferRunner& runner,
                         TransferJob job, QWidget* parent = nullptr);
+    CVelaDialogProgress(KeyboardConfiguration& configuration, SkinResources& skin, TransferRunner& runner,
+                        Work work, QWidget* parent = nullptr);
+    // The work of a numbered job.
+    static Work jobWork(TransferJob job);
     ~CVelaDialogProgress() override;
 
     // The jobs' pauses (the keyboard storing what it got); the cancel flag is the runner's.
     // Set before the window is shown.
     void setWaits(std::chrono::milliseconds keySettle, std::chrono::milliseconds lightSettle);
 
-    TransferJob job() const { return job_; }
     // The bar's fill, 0..100.
     int percent() const { return percent_; }
     // The status the job finished with; Ok until it has finished.
@@ -62,7 +74,7 @@ private:
 
     KeyboardConfiguration& configuration_;
     TransferRunner& runner_;
-    TransferJob job_;
+    Work work_;
     JobOptions options_;
     std::array<SkinItem, kProgressItemCount> items_ = kProgressItems;
     int percent_ = 1;

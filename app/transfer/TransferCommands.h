@@ -3,9 +3,13 @@
 // write the key settings, read everything back, update the firmware. The backlight command
 // lives with its dialog (app/backlight).
 
+#include <QString>
+
 #include <chrono>
+#include <string_view>
 
 #include "CVelaDialogProgress.h"
+#include "Verify.h"
 
 class KeyboardConfiguration;
 class QWidget;
@@ -26,10 +30,25 @@ CVelaDialogProgress::Result runTransferJob(QWidget* parent, TransferJob job, Key
                                            SkinResources& skin, ShellServices& services, TransferRunner& runner,
                                            TransferWaits waits = {});
 
-// WriteKeys and ReadAll: true when the job did all its work (the main window then shows
-// "OK!"); a failure has been reported, a cancel shows nothing.
+// WriteKeys: a checked write on the worker thread, under one progress window. It reads the
+// keys the keyboard holds into a restore point of its own, writes the configuration's keys,
+// reads them back into another configuration of its own and compares the two as the keyboard
+// sees them. True when the keyboard holds what was written (the main window then shows
+// "OK!"). Otherwise the user has been told: that nothing was written when the first read
+// failed, that the transfer failed, or, on a difference, which keys differ, with the question
+// whether to write the restore point back; on yes it is written (under the progress window)
+// and the outcome shown. A cancel shows nothing. The configuration's own settings are never
+// replaced by what was read.
 bool runWriteKeysCommand(QWidget* parent, KeyboardConfiguration& configuration, SkinResources& skin,
                          ShellServices& services, TransferRunner& runner, TransferWaits waits = {});
+
+// The question WriteKeys asks when the keyboard does not hold what was written, in `language`
+// ("zh-CN" or "en-US"; empty for any other): the differing keys, a line each, at most
+// transfer_texts::kShownDifferences of them, then how many more there are.
+QString writeKeysMismatchText(const VerifyReport& report, std::string_view language);
+
+// ReadAll: true when the job did all its work (the main window then shows "OK!"); a failure
+// has been reported, a cancel shows nothing.
 bool runReadAllCommand(QWidget* parent, KeyboardConfiguration& configuration, SkinResources& skin,
                        ShellServices& services, TransferRunner& runner, TransferWaits waits = {});
 

@@ -26,6 +26,25 @@ inline constexpr Text kTransferFailed{"与键盘的传输失败！请检查键�
                                       "The transfer with the keyboard failed!\r\n"
                                       "Check that the keyboard is connected and try again."};
 
+// WriteKeys reads the keyboard's keys before it writes; that read failed, so nothing was sent.
+inline constexpr Text kRestorePointFailed{"无法读取键盘当前的按键设置，因此没有写入任何内容。\n请检查键盘连接后重试。",
+                                          "Could not read the keys the keyboard holds, so nothing was written.\n"
+                                          "Check that the keyboard is connected and try again."};
+// The keys read back after WriteKeys differ from those written. The question is the first
+// line, the differing keys (at most kShownDifferences lines, then kMoreDifferences), a blank
+// line and kAskRestore; the buttons are kYes and kNo.
+inline constexpr Text kKeysDiffer{"键盘中的按键设置与写入的不一致，以下按键不同：",
+                                  "The keyboard does not hold what was written. These keys differ:"};
+inline constexpr int kShownDifferences = 12;
+// %1: how many differing keys are not listed.
+inline constexpr Text kMoreDifferences{"……另有 %1 个按键不同", "… and %1 more"};
+inline constexpr Text kAskRestore{"是否恢复写入前键盘中的按键设置？",
+                                  "Restore the keys the keyboard held before the write?"};
+inline constexpr Text kYes{"是", "Yes"};
+inline constexpr Text kNo{"否", "No"};
+// The keys held before the write are on the keyboard again.
+inline constexpr Text kRestoreDone{"已恢复写入前键盘中的按键设置。", "The keyboard holds its previous keys again."};
+
 // Firmware outcomes by the wParam of WM_TRANSFER_FINISHED.
 inline constexpr int kFirmwareDownloaded = 1;
 inline constexpr int kFirmwareFailed = 2;

@@ -61,7 +61,8 @@ void report(benchmark::State& state, double floorMs, double totalMs) {
     state.counters["wall_ms"] = iterations > 0 ? totalMs / iterations : 0;
 }
 
-// 174 key records between a begin and an end report.
+// The checked write: the key request and the keyboard's 174 records and end (the restore
+// point), 174 key records between a begin and an end report, then the read-back as the first.
 void BM_WriteKeys(benchmark::State& state) {
     double total = 0;
     for (auto _ : state) {
@@ -72,7 +73,7 @@ void BM_WriteKeys(benchmark::State& state) {
             state.SkipWithError("write failed");
         total += static_cast<double>(clock.nsecsElapsed()) / 1e6;
     }
-    report(state, 176, total);
+    report(state, 176 + 2 * (1 + 175), total);
 }
 BENCHMARK(BM_WriteKeys)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 

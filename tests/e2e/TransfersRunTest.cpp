@@ -299,7 +299,10 @@ TEST_F(TransfersRunTest, WriteKeysAndReadAllReachTheKeyboardAndSayOk) {
     const auto progress = waitForWindow("^Progress$", 5s);
     EXPECT_TRUE(progress) << "WriteKeys opened no progress window";
     screenshot("02-writekeys-progress");
+    // The keys the keyboard held, the write, and the write read back for the check.
+    EXPECT_FALSE(emulator.waitForEvent("keys-read", 15s).empty());
     EXPECT_EQ(emulator.waitForEvent("keys-written", 15s), "keys-written 174");
+    EXPECT_FALSE(emulator.waitForEvent("keys-read", 15s).empty());
     const auto done = waitForMessageBox(15s);
     ASSERT_TRUE(done) << "no message after WriteKeys";
     screenshot("03-writekeys-ok");
@@ -316,6 +319,7 @@ TEST_F(TransfersRunTest, WriteKeysAndReadAllReachTheKeyboardAndSayOk) {
     // The same command a second time still works: nothing of the first run stays in the way.
     clickItem(main, mainItem(kMainWriteKeys));
     EXPECT_EQ(emulator.waitForEvent("keys-written", 15s), "keys-written 174");
+    EXPECT_FALSE(emulator.waitForEvent("keys-read", 15s).empty());
     const auto again = waitForMessageBox(15s);
     ASSERT_TRUE(again);
     expectMessage(*again, kOk);

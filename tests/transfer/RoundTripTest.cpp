@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <initializer_list>
@@ -13,6 +14,7 @@
 
 #include "EmulatorProcess.h"
 #include "TransferJobs.h"
+#include "VerifiedWrite.h"
 
 using namespace std::chrono_literals;
 
@@ -278,6 +280,79 @@ TEST_F(TransferJobsTest, LongWaitsEndEarlyOnCancel) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(writeBacklightAreas(*writer, {60s, 60s, &cancel}).ok());
     EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+}
+
+// WriteKeys' checked write: restore point, write, read-back, one bar over the three.
+TEST_F(TransferJobsTest, CheckedKeyWriteKeepsWhatTheKeyboardHeldAndFindsNoDifference) {
+    // What the keyboard holds before: Level 2 key 5 is C.
+    writer->kind[5][1] = 1;
+    writer->code[5][1] = 29;
+    ASSERT_TRUE(writeKeySettings(*writer, kNoWaits).ok());
+    auto before = makeScratchConfiguration();
+    before->kind[5][1] = 1;
+    before->code[5][1] = 29;
+
+    writer->kind[5][1] = 0;
+    fillWithEveryCase(*writer);
+    window.progress.clear();
+    window.finished.clear();
+    const KeyWriteCheck check = checkKeyWrite(*writer, kNoWaits);
+    ASSERT_TRUE(check.restorePointRead()) << int(check.before.status);
+    EXPECT_EQ(check.checked.reached, CheckedWrite::Step::Compare);
+    EXPECT_EQ(describeDifferences(check.checked.report), std::vector<std::string>{});
+    EXPECT_TRUE(compareAsKeyboardSees(*before, *check.restorePoint, CompareAreas::No).matches());
+    EXPECT_TRUE(window.finished.empty()) << "the caller posts the end";
+    // One fill of the bar: rising, never past full, ending full.
+    ASSERT_FALSE(window.progress.empty());
+    EXPECT_TRUE(std::is_sorted(window.progress.begin(), window.progress.end()));
+    EXPECT_EQ(std::adjacent_find(window.progress.begin(), window.progress.end()), window.progress.end());
+    EXPECT_EQ(window.progress.back(), 150);
+
+    // The restore point goes back: the keyboard holds the old keys again.
+    ASSERT_TRUE(writeBackKeys(*writer, *check.restorePoint, kNoWaits).ok());
+    writer->device.__closeDev();
+    auto reader = open();
+    ASSERT_TRUE(reader);
+    ASSERT_TRUE(readConfiguration(*reader, kNoWaits).ok());
+    EXPECT_TRUE(compareAsKeyboardSees(*before, *reader, CompareAreas::No).matches());
+}
+
+TEST_F(TransferJobsTest, CheckedKeyWriteCancelledDuringTheRestorePointWritesNothing) {
+    std::atomic<bool> cancel{false};
+    window.cancelOnProgress = &cancel;
+    writer->kind[1][0] = 1;
+    const KeyWriteCheck check = checkKeyWrite(*writer, {0ms, 0ms, &cancel});
+    EXPECT_FALSE(check.restorePointRead());
+    EXPECT_EQ(check.result().status, JobStatus::Cancelled);
+    EXPECT_FALSE(emulator.waitForEvent("keys-read", 5s).empty());
+    EXPECT_TRUE(emulator.waitForEvent("keys-written", 300ms).empty());
+}
+
+// The library's slot indexes of each transfer as shares of one bar of 150.
+TEST(SharedProgress, MapsEachTransferToItsShareAndNeverGoesBack) {
+    const struct {
+        const char* what;
+        int transfers;
+        std::vector<std::pair<bool, int>> steps;  // (starts the next transfer, slot posted)
+        std::vector<int> posted;
+    } cases[] = {
+        {"one transfer ends full", 1, {{true, 0}, {false, 86}, {false, 173}}, {0, 75, 150}},
+        {"thirds", 3, {{true, 173}, {true, 0}, {false, 173}, {true, 173}}, {50, 100, 150}},
+        {"indexes out of range count as the ends", 2, {{true, -4}, {false, 900}, {true, 900}}, {0, 75, 150}},
+        {"a slot reported out of order does not move the bar back", 1, {{true, 100}, {false, 50}, {false, 102}},
+         {87, 88}},
+        {"transfers past the last stay on it", 1, {{true, 173}, {true, 0}}, {150}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingWindow window;
+        SharedProgress progress(&window, c.transfers);
+        for (const auto& [next, slot] : c.steps) {
+            if (next) progress.nextTransfer();
+            progress.postTransferProgress(slot);
+        }
+        EXPECT_EQ(window.progress, c.posted);
+    }
 }
 
 class SilentKeyboardTest : public ::testing::Test {};

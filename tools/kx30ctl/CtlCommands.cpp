@@ -16,6 +16,7 @@
 #include "Profile.h"
 #include "ProgressBar.h"
 #include "TransferJobs.h"
+#include "VerifiedWrite.h"
 #include "Verify.h"
 
 #ifndef KX30CTL_VERSION
@@ -37,14 +38,6 @@ JobOptions noWaits() {
     options.keySettle = std::chrono::milliseconds(0);
     options.lightSettle = std::chrono::milliseconds(0);
     return options;
-}
-
-// A configuration with its catalogue and cleared settings, as the program starts.
-std::unique_ptr<KeyboardConfiguration> freshConfiguration() {
-    auto configuration = std::make_unique<KeyboardConfiguration>();
-    configuration->buildKeyCatalogue();
-    configuration->clearConfiguration();
-    return configuration;
 }
 
 // Opens the keyboard of `configuration`; on failure says why and returns the exit code.
@@ -98,8 +91,7 @@ int loadWanted(KeyboardConfiguration& configuration, const std::string& path) {
 
 // Prints every difference on stdout; true when there were none.
 bool printDifferences(const VerifyReport& report) {
-    for (const KeyDifference& d : report.keys) std::printf("%s\n", describeDifference(d).c_str());
-    for (const AreaDifference& d : report.areas) std::printf("%s\n", describeDifference(d).c_str());
+    for (const std::string& line : describeDifferences(report)) std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     return report.matches();
 }
@@ -130,7 +122,7 @@ int commandList() {
 int commandVersion() {
     std::printf("kx30ctl %s\n", KX30CTL_VERSION);
     std::fflush(stdout);
-    auto keyboard = freshConfiguration();
+    auto keyboard = makeScratchConfiguration();
     if (int rc = openKeyboard(*keyboard); rc != kExitOk) return rc;
     wchar_t text[64] = {};
     if (!keyboard->device.ReadKeyboardVersion(text)) {
@@ -142,7 +134,7 @@ int commandVersion() {
 }
 
 int commandRead(const std::string& path) {
-    auto keyboard = freshConfiguration();
+    auto keyboard = makeScratchConfiguration();
     if (int rc = openKeyboard(*keyboard); rc != kExitOk) return rc;
     const JobResult read = readConfiguration(*keyboard, noWaits());
     if (!read.ok()) {
@@ -160,7 +152,7 @@ int commandRead(const std::string& path) {
 
 int commandWrite(const Invocation& inv) {
     const std::string& path = inv.operands[0];
-    auto wanted = freshConfiguration();
+    auto wanted = makeScratchConfiguration();
     if (int rc = loadWanted(*wanted, path); rc != kExitOk) return rc;
 
     std::string backup;
@@ -174,17 +166,20 @@ int commandWrite(const Invocation& inv) {
         }
     }
 
-    auto keyboard = freshConfiguration();
+    // This configuration holds the keyboard; the check reads back into its settings.
+    auto keyboard = makeScratchConfiguration();
     if (int rc = openKeyboard(*keyboard); rc != kExitOk) return rc;
 
     if (!inv.noBackup) {
-        const JobResult before = readConfiguration(*keyboard, noWaits());
+        auto previous = makeScratchConfiguration();
+        const JobResult before =
+            readKeyboard(keyboard->device, *previous, WriteParts::KeysAndBacklight, nullptr, noWaits());
         if (!before.ok()) {
             error("could not read the keyboard's current configuration for the backup (" +
                   jobFailure(before) + "); nothing was written. --no-backup writes without one.");
             return kExitFailed;
         }
-        const ProfileResult saved = saveProfile(*keyboard, backup);
+        const ProfileResult saved = saveProfile(*previous, backup);
         if (!saved.ok) {
             error("could not save the backup " + backup + " (" + saved.message +
                   "); nothing was written. Choose another file with --backup FILE.");
@@ -194,29 +189,24 @@ int commandWrite(const Invocation& inv) {
         std::fflush(stdout);
     }
 
-    // The same file again, into the configuration that holds the keyboard.
-    if (int rc = loadWanted(*keyboard, path); rc != kExitOk) return rc;
-    const JobResult keys = writeKeySettings(*keyboard, noWaits());
-    if (keys.status == JobStatus::KeyRefused) {
-        error(path + ": " + jobFailure(keys) + "; nothing was written");
-        return kExitBadInput;
-    }
-    if (!keys.ok()) {
-        error("writing the keys failed: " + jobFailure(keys));
+    const CheckedWrite checked =
+        writeAndCheck(keyboard->device, *wanted, *keyboard, WriteParts::KeysAndBacklight, nullptr, noWaits());
+    switch (checked.reached) {
+    case CheckedWrite::Step::Write:
+        if (checked.job.status == JobStatus::KeyRefused) {
+            error(path + ": " + jobFailure(checked.job) + "; nothing was written");
+            return kExitBadInput;
+        }
+        error((checked.job.status == JobStatus::LightWriteFailed ? "writing the backlight failed: "
+                                                                  : "writing the keys failed: ") +
+              jobFailure(checked.job));
         return kExitFailed;
-    }
-    const JobResult lights = writeBacklightAreas(*keyboard, noWaits());
-    if (!lights.ok()) {
-        error("writing the backlight failed: " + jobFailure(lights));
+    case CheckedWrite::Step::ReadBack:
+        error("the profile was sent, but reading it back for the check failed: " + jobFailure(checked.job));
         return kExitFailed;
+    case CheckedWrite::Step::Compare: break;
     }
-
-    const JobResult after = readConfiguration(*keyboard, noWaits());
-    if (!after.ok()) {
-        error("the profile was sent, but reading it back for the check failed: " + jobFailure(after));
-        return kExitFailed;
-    }
-    const VerifyReport report = compareAsKeyboardSees(*wanted, *keyboard);
+    const VerifyReport& report = checked.report;
     if (!printDifferences(report)) {
         std::string message = "the keyboard does not hold what was written: it differs from " +
                               path + " in " + differenceCount(report) + " (listed above).";
@@ -231,9 +221,9 @@ int commandWrite(const Invocation& inv) {
 }
 
 int commandVerify(const std::string& path) {
-    auto wanted = freshConfiguration();
+    auto wanted = makeScratchConfiguration();
     if (int rc = loadWanted(*wanted, path); rc != kExitOk) return rc;
-    auto keyboard = freshConfiguration();
+    auto keyboard = makeScratchConfiguration();
     if (int rc = openKeyboard(*keyboard); rc != kExitOk) return rc;
     const JobResult read = readConfiguration(*keyboard, noWaits());
     if (!read.ok()) {
@@ -260,7 +250,7 @@ int commandLight(const std::vector<std::string>& operands) {
         }
         std::copy(colour->begin(), colour->end(), values.begin() + static_cast<long>(3 * area));
     }
-    auto keyboard = freshConfiguration();
+    auto keyboard = makeScratchConfiguration();
     if (int rc = openKeyboard(*keyboard); rc != kExitOk) return rc;
     std::copy(values.begin(), values.end(),
               keyboard->backlight.begin() + KeyboardConfiguration::kFirstAreaValue);
@@ -316,7 +306,7 @@ int commandFlash(const std::string& path) {
         return kExitBadInput;
     }
 
-    auto keyboard = freshConfiguration();
+    auto keyboard = makeScratchConfiguration();
     if (int rc = openKeyboard(*keyboard); rc != kExitOk) return rc;
     bool sent = false;
     {

@@ -29,43 +29,42 @@ bool settle(std::chrono::milliseconds duration, const JobOptions& options) {
     return false;
 }
 
-JobResult finish(KeyboardConfiguration& configuration, JobResult result) {
+JobResult status(JobStatus s, int level = -1, int key = 0) { return JobResult{s, level, key}; }
+
+}  // namespace
+
+JobResult reportFinished(KeyboardConfiguration& configuration, JobResult result) {
     if (configuration.transferWindow)
         configuration.transferWindow->postTransferFinished(static_cast<int>(result.status));
     return result;
 }
 
-JobResult status(JobStatus s, int level = -1, int key = 0) { return JobResult{s, level, key}; }
 
-}  // namespace
-
-JobResult writeKeySettings(KeyboardConfiguration& configuration, const JobOptions& options) {
-    CVelaHWI& device = configuration.device;
-    if (cancelled(options)) return finish(configuration, status(JobStatus::Cancelled));
-    if (!device.prepare()) return finish(configuration, status(JobStatus::PrepareFailed));
+JobResult sendKeySettings(CVelaHWI& device, const KeyboardConfiguration& settings, IProgressSink* progress,
+                          const JobOptions& options) {
+    if (cancelled(options)) return status(JobStatus::Cancelled);
+    if (!device.prepare()) return status(JobStatus::PrepareFailed);
 
     for (int level = 0; level < kLevels; ++level) {
         for (int key = 1; key < kKeyRows; ++key) {
-            if (cancelled(options)) return finish(configuration, status(JobStatus::Cancelled));
-            std::vector<int> array = configurationArrayOf(configuration, key, level);
+            if (cancelled(options)) return status(JobStatus::Cancelled);
+            std::vector<int> array = configurationArrayOf(settings, key, level);
             if (array.empty()) continue;  // not set: the slot stays empty
             if (!device.setKeyConfiguration(level, key, array.data(), static_cast<int>(array.size())))
-                return finish(configuration, status(JobStatus::KeyRefused, level, key));
+                return status(JobStatus::KeyRefused, level, key);
         }
     }
-    if (cancelled(options)) return finish(configuration, status(JobStatus::Cancelled));
-    if (!device.writeKeyConfigurationToDev(configuration.transferWindow))
-        return finish(configuration, status(JobStatus::KeyWriteFailed));
+    if (cancelled(options)) return status(JobStatus::Cancelled);
+    if (!device.writeKeyConfigurationToDev(progress)) return status(JobStatus::KeyWriteFailed);
     // The records are sent; a cancel now only shortens the pause.
     settle(options.keySettle, options);
-    return finish(configuration, status(JobStatus::Ok));
+    return status(JobStatus::Ok);
 }
 
-JobResult readConfiguration(KeyboardConfiguration& configuration, const JobOptions& options) {
-    CVelaHWI& device = configuration.device;
-    if (cancelled(options)) return finish(configuration, status(JobStatus::Cancelled));
-    if (!device.readKeyDefinationFromDev(configuration.transferWindow))
-        return finish(configuration, status(JobStatus::KeyReadFailed));
+JobResult receiveKeySettings(CVelaHWI& device, KeyboardConfiguration& into, IProgressSink* progress,
+                             const JobOptions& options) {
+    if (cancelled(options)) return status(JobStatus::Cancelled);
+    if (!device.readKeyDefinationFromDev(progress)) return status(JobStatus::KeyReadFailed);
 
     // Every slot is read before anything is stored, so a failure leaves the configuration as
     // it was.
@@ -74,36 +73,60 @@ JobResult readConfiguration(KeyboardConfiguration& configuration, const JobOptio
     std::vector<int> array(kConfigurationArrayCapacity);
     for (int level = 0; level < kLevels; ++level) {
         for (int key = 1; key < kKeyRows; ++key) {
-            if (cancelled(options)) return finish(configuration, status(JobStatus::Cancelled));
+            if (cancelled(options)) return status(JobStatus::Cancelled);
             std::fill(array.begin(), array.end(), 0);
             if (!device.getKeyConfiguration(level, key, array.data(), kConfigurationArrayCapacity))
-                return finish(configuration, status(JobStatus::KeyReadFailed, level, key));
-            updates.push_back(settingFromConfigurationArray(configuration.catalogue, array));
+                return status(JobStatus::KeyReadFailed, level, key);
+            updates.push_back(settingFromConfigurationArray(into.catalogue, array));
         }
     }
     std::size_t next = 0;
     for (int level = 0; level < kLevels; ++level)
-        for (int key = 1; key < kKeyRows; ++key) applySetting(configuration, key, level, updates[next++]);
+        for (int key = 1; key < kKeyRows; ++key) applySetting(into, key, level, updates[next++]);
+    return status(JobStatus::Ok);
+}
 
-    if (!settle(options.keySettle, options)) return finish(configuration, status(JobStatus::Cancelled));
+JobResult sendBacklightAreas(CVelaHWI& device, const KeyboardConfiguration& settings, const JobOptions& options) {
+    if (cancelled(options)) return status(JobStatus::Cancelled);
+    std::array<int, KeyboardConfiguration::kAreaValueCount> light{};
+    std::copy_n(settings.backlight.begin() + KeyboardConfiguration::kFirstAreaValue, light.size(),
+                light.begin());
+    return status(device.setKeyboardLightArea(light.data()) ? JobStatus::Ok : JobStatus::LightWriteFailed);
+}
 
+JobResult receiveBacklightAreas(CVelaHWI& device, KeyboardConfiguration& into, const JobOptions& options) {
+    if (cancelled(options)) return status(JobStatus::Cancelled);
     std::array<int, KeyboardConfiguration::kAreaValueCount> light{};
     if (!device.readKeyLightFromDev() || !device.getKeyboardLightArea(light.data()))
-        return finish(configuration, status(JobStatus::LightReadFailed));
-    std::copy(light.begin(), light.end(),
-              configuration.backlight.begin() + KeyboardConfiguration::kFirstAreaValue);
-    return finish(configuration, status(JobStatus::Ok));
+        return status(JobStatus::LightReadFailed);
+    std::copy(light.begin(), light.end(), into.backlight.begin() + KeyboardConfiguration::kFirstAreaValue);
+    return status(JobStatus::Ok);
+}
+
+JobResult receiveConfiguration(CVelaHWI& device, KeyboardConfiguration& into, IProgressSink* progress,
+                               const JobOptions& options) {
+    const JobResult keys = receiveKeySettings(device, into, progress, options);
+    if (!keys.ok()) return keys;
+    if (!settle(options.keySettle, options)) return status(JobStatus::Cancelled);
+    return receiveBacklightAreas(device, into, options);
+}
+
+JobResult writeKeySettings(KeyboardConfiguration& configuration, const JobOptions& options) {
+    return reportFinished(configuration,
+                  sendKeySettings(configuration.device, configuration, configuration.transferWindow, options));
+}
+
+JobResult readConfiguration(KeyboardConfiguration& configuration, const JobOptions& options) {
+    return reportFinished(configuration,
+                  receiveConfiguration(configuration.device, configuration, configuration.transferWindow, options));
 }
 
 JobResult writeBacklightAreas(KeyboardConfiguration& configuration, const JobOptions& options) {
-    if (cancelled(options)) return finish(configuration, status(JobStatus::Cancelled));
-    std::array<int, KeyboardConfiguration::kAreaValueCount> light{};
-    std::copy_n(configuration.backlight.begin() + KeyboardConfiguration::kFirstAreaValue,
-                light.size(), light.begin());
-    const bool sent = configuration.device.setKeyboardLightArea(light.data());
+    if (cancelled(options)) return reportFinished(configuration, status(JobStatus::Cancelled));
+    const JobResult sent = sendBacklightAreas(configuration.device, configuration, options);
     if (configuration.transferWindow) {
         configuration.transferWindow->postTransferProgress(kFullProgress);
         settle(options.lightSettle, options);
     }
-    return finish(configuration, status(sent ? JobStatus::Ok : JobStatus::LightWriteFailed));
+    return reportFinished(configuration, sent);
 }

@@ -59,3 +59,28 @@ JobResult readConfiguration(KeyboardConfiguration& configuration, const JobOptio
 // Job 4. Sends backlight[3..14] as the twelve light bytes; with a window, shows the bar full
 // and waits before finishing.
 JobResult writeBacklightAreas(KeyboardConfiguration& configuration, const JobOptions& options = {});
+
+// Posts the end of a job to configuration.transferWindow, when one is set: wParam 0 for Ok,
+// else the status. Returns `result`.
+JobResult reportFinished(KeyboardConfiguration& configuration, JobResult result);
+
+// The transfers the jobs are made of, on a device and a configuration given apart, and without
+// the finish message: a job of several transfers (a write that is read back and checked) is
+// built from these and finishes once. `progress` gets the library's slot indexes, 0..173, and
+// may be null. Only the settings named are read or written; the configuration's own device
+// and transferWindow are not used.
+
+// Job 1's transfer: the key settings of `settings` through `device`, then options.keySettle.
+JobResult sendKeySettings(CVelaHWI& device, const KeyboardConfiguration& settings, IProgressSink* progress,
+                          const JobOptions& options);
+// Job 3's key transfer: the keyboard's key records through `device` into the kind, code and
+// events of `into`, which are left untouched when the read fails. No pause afterwards.
+JobResult receiveKeySettings(CVelaHWI& device, KeyboardConfiguration& into, IProgressSink* progress,
+                             const JobOptions& options);
+// backlight[3..14] of `settings` as the twelve light bytes, without a pause.
+JobResult sendBacklightAreas(CVelaHWI& device, const KeyboardConfiguration& settings, const JobOptions& options);
+// The keyboard's twelve light bytes into backlight[3..14] of `into` (untouched on failure).
+JobResult receiveBacklightAreas(CVelaHWI& device, KeyboardConfiguration& into, const JobOptions& options);
+// All of job 3: the keys, options.keySettle, then the light bytes.
+JobResult receiveConfiguration(CVelaHWI& device, KeyboardConfiguration& into, IProgressSink* progress,
+                               const JobOptions& options);

@@ -122,3 +122,11 @@ std::string describeDifference(const AreaDifference& d) {
     return "Backlight area " + std::to_string(d.area) + ": wanted " + colourText(d.wanted) +
            ", keyboard has " + colourText(d.held);
 }
+
+std::vector<std::string> describeDifferences(const VerifyReport& report) {
+    std::vector<std::string> lines;
+    lines.reserve(report.keys.size() + report.areas.size());
+    for (const KeyDifference& d : report.keys) lines.push_back(describeDifference(d));
+    for (const AreaDifference& d : report.areas) lines.push_back(describeDifference(d));
+    return lines;
+}

@@ -61,3 +61,5 @@ std::string describeKeyAsKeyboardSees(const KeyboardConfiguration& configuration
 std::string describeDifference(const KeyDifference& difference);
 // One line: "Backlight area 2: wanted 0,144,73, keyboard has 0,0,0".
 std::string describeDifference(const AreaDifference& difference);
+// A line for every difference of the report: the keys in slot order, then the areas.
+std::vector<std::string> describeDifferences(const VerifyReport& report);

@@ -1,0 +1,79 @@
+#include "VerifiedWrite.h"
+
+#include <algorithm>
+
+namespace {
+
+// Slots per key transfer, and the value that fills the bar.
+constexpr int kSlots = kLevels * (kKeyRows - 1);
+constexpr int kFullProgress = 150;
+
+}  // namespace
+
+SharedProgress::SharedProgress(IProgressSink* target, int transfers)
+    : target_(target), transfers_(std::max(transfers, 1)) {}
+
+void SharedProgress::nextTransfer() {
+    if (started_)
+        current_ = std::min(current_ + 1, transfers_ - 1);
+    started_ = true;
+}
+
+void SharedProgress::postTransferProgress(int wParam) noexcept {
+    const int slot = std::clamp(wParam, 0, kSlots - 1);
+    const int value = (current_ * kSlots + slot + 1) * kFullProgress / (transfers_ * kSlots);
+    if (value <= shown_) return;
+    shown_ = value;
+    if (target_) target_->postTransferProgress(value);
+}
+
+std::unique_ptr<KeyboardConfiguration> makeScratchConfiguration() {
+    auto configuration = std::make_unique<KeyboardConfiguration>();
+    configuration->buildKeyCatalogue();
+    configuration->clearConfiguration();
+    return configuration;
+}
+
+JobResult readKeyboard(CVelaHWI& device, KeyboardConfiguration& into, WriteParts parts, SharedProgress* progress,
+                       const JobOptions& options) {
+    if (progress) progress->nextTransfer();
+    return parts == WriteParts::KeysAndBacklight ? receiveConfiguration(device, into, progress, options)
+                                                 : receiveKeySettings(device, into, progress, options);
+}
+
+CheckedWrite writeAndCheck(CVelaHWI& device, const KeyboardConfiguration& wanted, KeyboardConfiguration& readBack,
+                           WriteParts parts, SharedProgress* progress, const JobOptions& options) {
+    CheckedWrite checked;
+    if (progress) progress->nextTransfer();
+    checked.job = sendKeySettings(device, wanted, progress, options);
+    if (checked.job.ok() && parts == WriteParts::KeysAndBacklight)
+        checked.job = sendBacklightAreas(device, wanted, options);
+    if (!checked.job.ok()) return checked;
+
+    checked.reached = CheckedWrite::Step::ReadBack;
+    checked.job = readKeyboard(device, readBack, parts, progress, options);
+    if (!checked.job.ok()) return checked;
+
+    checked.reached = CheckedWrite::Step::Compare;
+    checked.report = compareAsKeyboardSees(wanted, readBack,
+                                           parts == WriteParts::KeysAndBacklight ? CompareAreas::Yes : CompareAreas::No);
+    return checked;
+}
+
+KeyWriteCheck checkKeyWrite(KeyboardConfiguration& configuration, const JobOptions& options) {
+    KeyWriteCheck check;
+    SharedProgress progress(configuration.transferWindow, 3);
+    check.restorePoint = makeScratchConfiguration();
+    check.before = readKeyboard(configuration.device, *check.restorePoint, WriteParts::Keys, &progress, options);
+    if (!check.before.ok()) return check;
+    auto readBack = makeScratchConfiguration();
+    check.checked = writeAndCheck(configuration.device, configuration, *readBack, WriteParts::Keys, &progress, options);
+    return check;
+}
+
+JobResult writeBackKeys(KeyboardConfiguration& configuration, const KeyboardConfiguration& restorePoint,
+                        const JobOptions& options) {
+    SharedProgress progress(configuration.transferWindow, 1);
+    progress.nextTransfer();
+    return sendKeySettings(configuration.device, restorePoint, &progress, options);
+}

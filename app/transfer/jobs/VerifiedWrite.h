@@ -1,0 +1,98 @@
+#pragma once
+// A write that is checked, as the main window's WriteKeys and kx30ctl's write do it: what the
+// keyboard holds is read first into a configuration of its own (the restore point), the wanted
+// settings are written, read back into another configuration of their own and compared as the
+// keyboard sees them. Neither scratch configuration shares anything with the one written from;
+// every transfer goes through the one device given.
+//
+//   auto restorePoint = makeScratchConfiguration();
+//   auto readBack = makeScratchConfiguration();
+//   SharedProgress progress(window, 3);
+//   if (!readKeyboard(device, *restorePoint, WriteParts::Keys, &progress, options).ok())
+//       ...;  // nothing was written
+//   const CheckedWrite checked = writeAndCheck(device, wanted, *readBack, WriteParts::Keys, &progress, options);
+//   if (checked.written() && !checked.matches()) ...;  // offer to write *restorePoint back
+
+#include <memory>
+
+#include "TransferJobs.h"
+#include "Verify.h"
+
+// What a checked write covers. The backlight means backlight[3..14], the four area colours.
+enum class WriteParts { Keys, KeysAndBacklight };
+
+// One bar for a job of several key transfers. The library reports each transfer's slots as
+// 0..173; transfer i of n shows slot s as (i * 174 + s + 1) * 150 / (n * 174) on the progress
+// window's scale of 150, so the bar fills once over the whole job, ends exactly full and never
+// moves back (a read may report its slots out of order).
+class SharedProgress final : public IProgressSink {
+public:
+    // `target` may be null (nothing is posted then); `transfers` is at least 1.
+    SharedProgress(IProgressSink* target, int transfers);
+    // Called before each key transfer: the first call starts transfer 0. Calls past the last
+    // transfer stay on it.
+    void nextTransfer();
+    void postTransferProgress(int wParam) noexcept override;
+
+private:
+    IProgressSink* target_;
+    int transfers_;
+    int current_ = 0;
+    bool started_ = false;
+    int shown_ = -1;
+};
+
+// A configuration for a job's own use: catalogue built, settings cleared, its device never
+// opened.
+std::unique_ptr<KeyboardConfiguration> makeScratchConfiguration();
+
+// Reads what the keyboard holds through `device` into `into` (the restore point before a
+// write): the keys, with KeysAndBacklight then options.keySettle and the area colours. One key
+// transfer on `progress`, which may be null.
+JobResult readKeyboard(CVelaHWI& device, KeyboardConfiguration& into, WriteParts parts, SharedProgress* progress,
+                       const JobOptions& options);
+
+// How far a checked write came.
+struct CheckedWrite {
+    enum class Step {
+        Write,     // the write failed or was cancelled: job says how (KeyRefused: nothing was sent)
+        ReadBack,  // written, but reading it back failed or was cancelled
+        Compare,   // written and read back; report lists what differs
+    };
+    Step reached = Step::Write;
+    JobResult job;        // the result of the step that failed; Ok at Compare
+    VerifyReport report;  // at Compare: the keys (and areas with KeysAndBacklight) that differ
+
+    // The write was sent in full.
+    bool written() const { return reached != Step::Write; }
+    bool matches() const { return reached == Step::Compare && report.matches(); }
+};
+
+// Writes `wanted` through `device` (the keys, options.keySettle, and with KeysAndBacklight the
+// area colours), reads it back into `readBack` and compares the two as the keyboard sees them.
+// `progress` gets two key transfers; may be null. `wanted` is only read.
+CheckedWrite writeAndCheck(CVelaHWI& device, const KeyboardConfiguration& wanted, KeyboardConfiguration& readBack,
+                           WriteParts parts, SharedProgress* progress, const JobOptions& options);
+
+// WriteKeys as a checked write, on configuration.device: the restore point, the write of the
+// configuration's keys and their read-back are three key transfers on one bar posted to
+// configuration.transferWindow. The configuration's own settings are only read. The caller
+// posts the job's end (reportFinished with result()) once it has kept what it needs.
+struct KeyWriteCheck {
+    // What the keyboard held before the write, complete when `before` is Ok.
+    std::unique_ptr<KeyboardConfiguration> restorePoint;
+    JobResult before;
+    // How the write went; nothing was written unless `before` is Ok.
+    CheckedWrite checked;
+
+    bool restorePointRead() const { return before.ok(); }
+    // What the job ends with: the failed restore-point read, or checked.job (Ok also when
+    // keys differ).
+    JobResult result() const { return before.ok() ? checked.job : before; }
+};
+KeyWriteCheck checkKeyWrite(KeyboardConfiguration& configuration, const JobOptions& options);
+
+// Writes the keys of `restorePoint` back through configuration.device, one key transfer on a
+// bar of its own posted to configuration.transferWindow. The caller posts the job's end.
+JobResult writeBackKeys(KeyboardConfiguration& configuration, const KeyboardConfiguration& restorePoint,
+                        const JobOptions& options);
