@@ -418,8 +418,9 @@ TEST_F(TransfersRunTest, FirmwareWindowReadsTheVersionAndDownloadsAnImage) {
 }
 
 // A keyboard that takes the reports but never answers: ReadAll ends in the failure message,
-// not "OK!", within the library's waits, and the window goes on working afterwards. (A write
-// to it succeeds: the keyboard takes every report, and a write waits for no answer.)
+// not "OK!", within the library's waits, and the window goes on working afterwards. (The
+// keyboard takes every report and a write waits for no answer; WriteKeys fails all the same, at
+// the read of the keys the keyboard holds before it writes.)
 TEST_F(TransfersRunTest, ReadAllFromASilentKeyboardFailsInBoundedTimeAndTheWindowStaysUsable) {
     ASSERT_NO_FATAL_FAILURE(startBoth({"--silent"}));
     const auto clicked = Clock::now();

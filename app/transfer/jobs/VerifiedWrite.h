@@ -42,7 +42,7 @@ private:
     int shown_ = -1;
 };
 
-// A configuration for a job's own use: catalogue built, settings cleared, its device never
+// A configuration for a job's own use: catalogue built, settings cleared, its device not
 // opened.
 std::unique_ptr<KeyboardConfiguration> makeScratchConfiguration();
 
