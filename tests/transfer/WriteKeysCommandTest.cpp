@@ -187,14 +187,14 @@ TEST_P(WriteKeysReadFaultTest, TellsTheFailure) {
     }
 }
 
-// The restore point is one key request, the write 176 reports: a keyboard gone after them
-// took the whole write but cannot answer the read-back.
+// The restore point is one key request, the write 176 reports: a keyboard that goes away on
+// the next request, the read-back's, took the whole write but never answers it.
 INSTANTIATE_TEST_SUITE_P(
     Keyboard, WriteKeysReadFaultTest,
     ::testing::Values(ReadFaultCase{"RestorePointSilent", {"--silent"}, &transfer_texts::kRestorePointFailed, false},
                       ReadFaultCase{"RestorePointCutShort", {"--malformed", "truncated-macro"},
                                     &transfer_texts::kRestorePointFailed, false},
-                      ReadFaultCase{"ReadBackUnplugged", {"--disconnect-after", "177"},
+                      ReadFaultCase{"ReadBackUnplugged", {"--disconnect-after", "178"},
                                     &transfer_texts::kTransferFailed, true}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
