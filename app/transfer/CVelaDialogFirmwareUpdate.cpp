@@ -14,8 +14,6 @@ namespace {
 
 constexpr SkinnedDialog::Look kFirmwareLook{kFirmwareBackgroundBitmap, kFirmwareHoverBitmap, kSkinKeyRed,
                                             kFirmwareSkinSize};
-// Room the library's version query needs: 62 characters and a terminating zero.
-constexpr int kVersionBufferSize = 64;
 
 QLineEdit* makeField(QWidget* parent, SkinRect place, const QFont& font) {
     auto* field = new QLineEdit(parent);
@@ -68,11 +66,20 @@ void CVelaDialogFirmwareUpdate::getVersion() {
         showText(transfer_texts::kKeyboardBusy.forLanguage(configuration_.language));
         return;
     }
-    wchar_t text[kVersionBufferSize] = {};
-    if (configuration_.device.ReadKeyboardVersion(text))
-        versionField_->setText(QString::fromWCharArray(text));
-    else
-        showText(transfer_texts::kVersionFailed.forLanguage(configuration_.language));
+    // On the worker: a keyboard that does not answer keeps the query waiting for the read
+    // timeout, and the window must stay alive meanwhile.
+    auto query = std::make_shared<VersionQuery>();
+    const bool started = runner_.start(this, this, [query](KeyboardConfiguration& configuration,
+                                                           const std::atomic<bool>&) {
+        query->ok = configuration.device.ReadKeyboardVersion(query->text.data());
+        if (configuration.transferWindow)
+            configuration.transferWindow->postTransferFinished(0);
+    });
+    if (!started) {
+        showText(transfer_texts::kKeyboardBusy.forLanguage(configuration_.language));
+        return;
+    }
+    versionQuery_ = std::move(query);
 }
 
 void CVelaDialogFirmwareUpdate::openFile() {
@@ -121,6 +128,15 @@ void CVelaDialogFirmwareUpdate::onTransferProgress(int wParam) {
 }
 
 void CVelaDialogFirmwareUpdate::onTransferFinished(int wParam) {
+    if (versionQuery_) {
+        const std::shared_ptr<VersionQuery> query = std::move(versionQuery_);
+        runner_.detach(this, false);
+        if (query->ok)
+            versionField_->setText(QString::fromWCharArray(query->text.data()));
+        else
+            showText(transfer_texts::kVersionFailed.forLanguage(configuration_.language));
+        return;
+    }
     downloading_ = false;
     runner_.detach(this, false);
     if (const transfer_texts::Text* outcome = transfer_texts::firmwareOutcome(wParam))

@@ -1,7 +1,7 @@
 #pragma once
-// The firmware update window: Get Version reads the keyboard's version text, Open chooses
-// a HEX file, Update downloads it on the worker thread while the bar shows its progress, and
-// the outcome arrives as a message box. The window stays open after a download; it ends only
+// The firmware update window: Get Version reads the keyboard's version text, Open chooses a
+// HEX file, Update downloads it; both run on the worker thread, the download with the bar
+// showing its progress, and a failure or the outcome arrives as a message box. The window stays open after a download; it ends only
 // by its close box or cancel button (Rejected).
 //
 // One thing uses the keyboard at a time: Get Version and a second Update are refused while a
@@ -9,6 +9,7 @@
 // it once the download has ended (a download is never abandoned half-way).
 
 #include <array>
+#include <memory>
 
 #include "FirmwareItems.h"
 #include "SkinnedDialog.h"
@@ -37,6 +38,8 @@ public:
     bool downloading() const { return downloading_; }
     // True after a close was asked for during a download: the window closes when it ends.
     bool closePending() const { return closePending_; }
+    // True from Get Version until the keyboard's answer, or its failure, has arrived.
+    bool versionPending() const { return versionQuery_ != nullptr; }
 
     // The commands of the buttons, as a click runs them.
     void getVersion();
@@ -64,4 +67,10 @@ private:
     int percent_ = 0;
     bool downloading_ = false;
     bool closePending_ = false;
+    // The version query on the worker: filled there, read here once its end has arrived.
+    struct VersionQuery {
+        bool ok = false;
+        std::array<wchar_t, 64> text{};  // 62 characters and a terminating zero
+    };
+    std::shared_ptr<VersionQuery> versionQuery_;
 };

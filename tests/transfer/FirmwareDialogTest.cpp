@@ -155,8 +155,13 @@ TEST_F(FirmwareTest, GetVersionShowsTheKeyboardsText) {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     clickAt(*window, centreOf({220, 70, 333, 100}));
+    // The query runs on the worker; a second one meanwhile finds the keyboard busy.
+    ASSERT_TRUE(window->versionPending());
+    window->getVersion();
+    ASSERT_TRUE(waitUntil([&] { return !window->versionPending(); }, 5s));
     EXPECT_EQ(window->versionField()->text(), QStringLiteral("X30 test 7.7"));
-    EXPECT_TRUE(messages().empty());
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], text(transfer_texts::kKeyboardBusy, KeyboardConfiguration::kEnglish));
 }
 
 TEST_F(FirmwareTest, AVersionThatDoesNotComeSaysSoAndKeepsTheField) {
@@ -166,6 +171,7 @@ TEST_F(FirmwareTest, AVersionThatDoesNotComeSaysSoAndKeepsTheField) {
         auto window = dialog();
         window->versionField()->setText(QStringLiteral("old"));
         window->getVersion();
+        ASSERT_TRUE(waitUntil([&] { return !window->versionPending(); }, 10s));
         ASSERT_FALSE(messages().empty());
         EXPECT_EQ(messages().back(), text(transfer_texts::kVersionFailed, language));
         EXPECT_EQ(window->versionField()->text(), QStringLiteral("old"));
@@ -205,6 +211,7 @@ TEST_F(FirmwareTest, ScreenshotsInBothLanguages) {
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         window->getVersion();
+        ASSERT_TRUE(waitUntil([&] { return !window->versionPending(); }, 5s));
         fakes.fileDialogs->queueAnswer(QStringLiteral("/home/user/firmware/x30-1.03.hex"));
         window->openFile();
         saveScreenshot(*window, QStringLiteral("firmware-") + QString::fromLatin1(language));
