@@ -6,6 +6,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "CtlRunner.h"
@@ -50,7 +51,7 @@ std::string readAll(const std::filesystem::path& path) {
 
 HANDLE inheritable(const std::filesystem::path& path, DWORD access, DWORD disposition) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
+    return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit, disposition,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
@@ -62,11 +63,20 @@ CtlRun runCtl(const std::vector<std::string>& args, const CtlRunOptions& options
         run.exitCode = 126;
         return run;
     }
+    // A folder of this run's own. Wine hands out the same process ids again in every session,
+    // so the name also takes a random part, and a name already there is passed over.
     static std::atomic<unsigned> serial{0};
+    std::random_device random;
     std::error_code ec;
-    const std::filesystem::path dir = std::filesystem::temp_directory_path(ec) /
-        ("kx30ctl-run-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(serial++));
-    if (ec || !std::filesystem::create_directories(dir, ec)) return run;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    std::filesystem::path dir;
+    for (int attempt = 0; !ec && attempt < 100 && dir.empty(); ++attempt) {
+        const std::filesystem::path candidate =
+            temp / ("kx30ctl-run-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(serial++) + "-" +
+                    std::to_string(random()));
+        if (std::filesystem::create_directory(candidate, ec)) dir = candidate;
+    }
+    if (dir.empty()) return run;
     const std::filesystem::path outPath = dir / "out", errPath = dir / "err";
 
     const HANDLE out = inheritable(outPath, GENERIC_WRITE, CREATE_ALWAYS);
@@ -104,7 +114,13 @@ CtlRun runCtl(const std::vector<std::string>& args, const CtlRunOptions& options
     }
     run.out = readAll(outPath);
     run.err = readAll(errPath);
-    std::filesystem::remove_all(dir, ec);
+    // The ended process's handles to the files may outlive the moment its end is signalled
+    // (so under Wine): removal is tried again for a little while.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        std::filesystem::remove_all(dir, ec);
+        if (!ec) break;
+        Sleep(20);
+    }
     return run;
 }
 
