@@ -61,6 +61,7 @@ struct DifferenceCase {
     Setup wanted;
     Setup held;
     std::string line;  // the one difference, described
+    std::string chinese;  // the same in Chinese
 };
 
 TEST(Verify, EachDifferenceIsDescribed) {
@@ -68,16 +69,20 @@ TEST(Verify, EachDifferenceIsDescribed) {
         {"another single key",
          [](auto& c) { setCode(c, 5, 0, KeyFunctionKind::Single, codeOf(c, "A")); },
          [](auto& c) { setCode(c, 5, 0, KeyFunctionKind::Single, codeOf(c, "B")); },
-         "Level 1 key 5 (F4): wanted Single: A, keyboard has Single: B"},
+         "Level 1 key 5 (F4): wanted Single: A, keyboard has Single: B",
+         "第 1 层 按键 5 (F4)：应为 单键：A，键盘中为 单键：B"},
         {"a key the keyboard lost",
          [](auto& c) { setList(c, 12, 1, KeyFunctionKind::Combo, {"A", "B"}); },
          [](auto&) {},
-         "Level 2 key 12 (F11): wanted Combo: A + B, keyboard has Not set"},
+         "Level 2 key 12 (F11): wanted Combo: A + B, keyboard has Not set",
+         "第 2 层 按键 12 (F11)：应为 组合键：A + B，键盘中为 未设置"},
         {"another macro delay",
          [](auto& c) { setList(c, 30, 0, KeyFunctionKind::Macro, {"A", "<50 ms>", "A"}); },
          [](auto& c) { setList(c, 30, 0, KeyFunctionKind::Macro, {"A", "<80 ms>", "A"}); },
          "Level 1 key 30 (W): wanted Macro, 1 cycle, timed: A, <50 ms>, A, keyboard has Macro, 1 "
-         "cycle, timed: A, <80 ms>, A"},
+         "cycle, timed: A, <80 ms>, A",
+         "第 1 层 按键 30 (W)：应为 宏键，循环 1 次，按录制的延时：A，<50 ms>，A，键盘中为 宏键，循环 1 次，"
+         "按录制的延时：A，<80 ms>，A"},
         {"another emulation pace",
          [](auto& c) { setList(c, 31, 0, KeyFunctionKind::Emulation, {"H", "I"}); },
          [](auto& c) {
@@ -85,13 +90,15 @@ TEST(Verify, EachDifferenceIsDescribed) {
              c.events[31][0].setDelay(90);
          },
          "Level 1 key 31 (E): wanted Emulation, 30 ms apart: H, I, keyboard has Emulation, 90 ms "
-         "apart: H, I"},
+         "apart: H, I",
+         "第 1 层 按键 31 (E)：应为 模拟击键，间隔 30 毫秒：H，I，键盘中为 模拟击键，间隔 90 毫秒：H，I"},
         {"a setting no key record can hold",
          [](auto& c) {
              setCode(c, 2, 0, KeyFunctionKind::Single, 300);  // codes are bytes on the wire
          },
          [](auto&) {},
-         "Level 1 key 2 (F1): wanted cannot be stored on the keyboard, keyboard has Not set"},
+         "Level 1 key 2 (F1): wanted cannot be stored on the keyboard, keyboard has Not set",
+         "第 1 层 按键 2 (F1)：应为 键盘无法存储此设置，键盘中为 未设置"},
     };
     for (const DifferenceCase& c : cases) {
         auto wanted = freshConfiguration();
@@ -102,6 +109,8 @@ TEST(Verify, EachDifferenceIsDescribed) {
         ASSERT_EQ(report.keys.size(), 1u) << c.what;
         EXPECT_EQ(describeDifference(report.keys[0]), c.line) << c.what;
         EXPECT_TRUE(report.areas.empty()) << c.what;
+        const VerifyReport chinese = compareAsKeyboardSees(*wanted, *held, CompareAreas::Yes, KeyboardConfiguration::kChinese);
+        EXPECT_EQ(describeDifferences(chinese), std::vector<std::string>{c.chinese}) << c.what;
     }
 }
 
@@ -115,6 +124,8 @@ TEST(Verify, ListsEveryDifferingKeyInSlotOrderAndTheAreas) {
     ASSERT_EQ(report.areas.size(), 1u);
     EXPECT_EQ(describeDifference(report.areas[0]),
               "Backlight area 2: wanted 0,144,73, keyboard has 0,200,73");
+    EXPECT_EQ(describeDifference(report.areas[0], KeyboardConfiguration::kChinese),
+              "背光区域 2：应为 0,144,73，键盘中为 0,200,73");
 
     EXPECT_TRUE(compareAsKeyboardSees(*wanted, *held, CompareAreas::No).areas.empty());
     EXPECT_TRUE(compareAsKeyboardSees(*wanted, *kx30test::sampleConfiguration(0)).matches());

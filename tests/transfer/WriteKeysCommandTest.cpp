@@ -104,9 +104,12 @@ TEST_P(WriteKeysMismatchTest, NamesTheKeyAndRestoresOnlyWhenAsked) {
     ASSERT_EQ(fakes.messageBoxes->questions().size(), 1u);
     const auto& question = fakes.messageBoxes->questions()[0];
     const KeyCatalogue& names = configuration->catalogue;
-    const std::string difference = describeDifference(KeyDifference{
-        30, 0, "Single: " + names.nameOfKeyboardCode(kWrittenCode),
-        "Single: " + names.nameOfKeyboardCode(kWrittenCode + 1)});
+    // The difference in the window's language (the words are checked with the comparison).
+    const std::string single = std::string_view(language) == KeyboardConfiguration::kChinese ? "单键：" : "Single: ";
+    const std::string difference = describeDifference(
+        KeyDifference{30, 0, single + names.nameOfKeyboardCode(kWrittenCode),
+                      single + names.nameOfKeyboardCode(kWrittenCode + 1)},
+        language);
     EXPECT_EQ(question.text, text(transfer_texts::kKeysDiffer, language) + "\n" +
                                  QString::fromStdString(difference) + "\n\n" +
                                  text(transfer_texts::kAskRestore, language));
@@ -271,9 +274,15 @@ TEST(WriteKeysScreenshots, TheMismatchQuestionInBothLanguages) {
         expected.sort();
         EXPECT_EQ(buttons, expected);
 
-        VerifyReport many;
-        for (int key = 1; key <= 20; ++key)
-            many.keys.push_back({key, 1, "Combo: Left CTRL + C", "Not set"});
+        // Twenty level 2 keys the keyboard lost, described in the window's language.
+        auto wanted = makeConfiguration(false);
+        for (int key = 1; key <= 20; ++key) {
+            wanted->kind[key][1] = 1;
+            wanted->code[key][1] = 43;
+        }
+        const VerifyReport many =
+            compareAsKeyboardSees(*wanted, *makeConfiguration(false), CompareAreas::No, language);
+        EXPECT_EQ(many.keys.size(), 20u);
         name = QStringLiteral("writekeys-mismatch-many-") + QString::fromLatin1(language);
         answer = text(transfer_texts::kYes, language);
         poll.start(20);

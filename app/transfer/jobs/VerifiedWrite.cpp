@@ -55,8 +55,10 @@ CheckedWrite writeAndCheck(CVelaHWI& device, const KeyboardConfiguration& wanted
     if (!checked.job.ok()) return checked;
 
     checked.reached = CheckedWrite::Step::Compare;
+    // In the language of the configuration that was written: the program's own, English for tools.
     checked.report = compareAsKeyboardSees(wanted, readBack,
-                                           parts == WriteParts::KeysAndBacklight ? CompareAreas::Yes : CompareAreas::No);
+                                           parts == WriteParts::KeysAndBacklight ? CompareAreas::Yes : CompareAreas::No,
+                                           wanted.language);
     return checked;
 }
 

@@ -40,6 +40,41 @@ bool sameSetting(const KeySettingUpdate& a, const KeySettingUpdate& b) {
     }
 }
 
+// The words of the descriptions, English and Chinese.
+struct Words {
+    const char* cannotStore;
+    const char* kindSeparator;  // between a kind and what it holds
+    const char* listSeparator;  // between a macro's or an emulation's keys
+    const char* comboSeparator;
+    const char* const* kindNames;
+    const char* apartBefore;  // an emulation's delay: before and after the number
+    const char* apartAfter;
+    const char* cycle;  // a macro's cycles: after the number, one and more
+    const char* cycles;
+    const char* cyclesBefore;
+    const char* timed;
+    const char* untimed;
+    const char* level;  // "Level 1 key 23 (9): wanted …, keyboard has …"
+    const char* key;
+    const char* keyWanted;
+    const char* held;
+    const char* area;  // "Backlight area 2: wanted …, keyboard has …"
+    const char* areaWanted;
+};
+
+constexpr Words kEnglishWords{"cannot be stored on the keyboard", ": ", ", ", " + ", kKindNamesEnglish,
+                              ", ", " ms apart: ", " cycle, ", " cycles, ", ", ", "timed: ", "untimed: ",
+                              "Level ", " key ", "): wanted ", ", keyboard has ", "Backlight area ",
+                              ": wanted "};
+constexpr Words kChineseWords{"键盘无法存储此设置", "：", "，", " + ", kKindNamesChinese,
+                              "，间隔 ", " 毫秒：", " 次，", " 次，", "，循环 ", "按录制的延时：", "自动延时：",
+                              "第 ", " 层 按键 ", ")：应为 ", "，键盘中为 ", "背光区域 ",
+                              "：应为 "};
+
+const Words& wordsFor(std::string_view language) {
+    return language == KeyboardConfiguration::kChinese ? kChineseWords : kEnglishWords;
+}
+
 std::string joined(const KeyEventList& list, const char* separator) {
     std::string text;
     for (const std::string& item : list.items()) {
@@ -49,22 +84,22 @@ std::string joined(const KeyEventList& list, const char* separator) {
     return text;
 }
 
-std::string describe(const KeyCatalogue& catalogue, const std::optional<KeySettingUpdate>& setting) {
-    if (!setting) return "cannot be stored on the keyboard";
+std::string describe(const KeyCatalogue& catalogue, const std::optional<KeySettingUpdate>& setting,
+                     const Words& w) {
+    if (!setting) return w.cannotStore;
     const KeySettingUpdate& s = *setting;
-    const std::string kind = kKindNamesEnglish[static_cast<int>(s.kind)];
+    const std::string kind = w.kindNames[static_cast<int>(s.kind)];
     if (s.kind == KeyFunctionKind::NotSet) return kind;
-    if (usesCode(s.kind)) return kind + ": " + catalogue.nameOfKeyboardCode(s.code.value_or(0));
+    if (usesCode(s.kind)) return kind + w.kindSeparator + catalogue.nameOfKeyboardCode(s.code.value_or(0));
     const KeyEventList empty;
     const KeyEventList& list = s.events ? *s.events : empty;
     switch (s.kind) {
-    case KeyFunctionKind::Combo: return kind + ": " + joined(list, " + ");
+    case KeyFunctionKind::Combo: return kind + w.kindSeparator + joined(list, w.comboSeparator);
     case KeyFunctionKind::Emulation:
-        return kind + ", " + std::to_string(list.delay()) + " ms apart: " + joined(list, ", ");
+        return kind + w.apartBefore + std::to_string(list.delay()) + w.apartAfter + joined(list, w.listSeparator);
     case KeyFunctionKind::Macro:
-        return kind + ", " + std::to_string(list.cycles()) +
-               (list.cycles() == 1 ? " cycle, " : " cycles, ") +
-               (list.isAutoInterval() ? "untimed: " : "timed: ") + joined(list, ", ");
+        return kind + w.cyclesBefore + std::to_string(list.cycles()) + (list.cycles() == 1 ? w.cycle : w.cycles) +
+               (list.isAutoInterval() ? w.untimed : w.timed) + joined(list, w.listSeparator);
     default: return kind;
     }
 }
@@ -84,16 +119,19 @@ std::string colourText(const std::array<int, 3>& colour) {
 }  // namespace
 
 VerifyReport compareAsKeyboardSees(const KeyboardConfiguration& wanted,
-                                   const KeyboardConfiguration& held, CompareAreas areas) {
+                                   const KeyboardConfiguration& held, CompareAreas areas,
+                                   std::string_view language) {
+    const Words& words = wordsFor(language);
     VerifyReport report;
+    report.language = &words == &kChineseWords ? KeyboardConfiguration::kChinese : KeyboardConfiguration::kEnglish;
     for (int level = 0; level < kLevels; ++level) {
         for (int key = 1; key < kKeyRows; ++key) {
             const auto w = asKeyboardSees(wanted, key, level);
             const auto h = asKeyboardSees(held, key, level);
             const bool same = w && h ? sameSetting(*w, *h) : false;
             if (same) continue;
-            report.keys.push_back({key, level, describe(wanted.catalogue, w),
-                                   describe(held.catalogue, h)});
+            report.keys.push_back({key, level, describe(wanted.catalogue, w, words),
+                                   describe(held.catalogue, h, words)});
         }
     }
     if (areas == CompareAreas::Yes) {
@@ -107,26 +145,28 @@ VerifyReport compareAsKeyboardSees(const KeyboardConfiguration& wanted,
 }
 
 std::string describeKeyAsKeyboardSees(const KeyboardConfiguration& configuration, int key,
-                                      int level) {
+                                      int level, std::string_view language) {
     if (key < 1 || key >= kKeyRows || level < 0 || level >= kLevels) return {};
-    return describe(configuration.catalogue, asKeyboardSees(configuration, key, level));
+    return describe(configuration.catalogue, asKeyboardSees(configuration, key, level), wordsFor(language));
 }
 
-std::string describeDifference(const KeyDifference& d) {
+std::string describeDifference(const KeyDifference& d, std::string_view language) {
+    const Words& w = wordsFor(language);
     const char* legend = d.key >= 1 && d.key <= kKeyCount ? kKeyTable[d.key - 1].legend : "?";
-    return "Level " + std::to_string(d.level + 1) + " key " + std::to_string(d.key) + " (" +
-           legend + "): wanted " + d.wanted + ", keyboard has " + d.held;
+    return w.level + std::to_string(d.level + 1) + w.key + std::to_string(d.key) + " (" + legend + w.keyWanted +
+           d.wanted + w.held + d.held;
 }
 
-std::string describeDifference(const AreaDifference& d) {
-    return "Backlight area " + std::to_string(d.area) + ": wanted " + colourText(d.wanted) +
-           ", keyboard has " + colourText(d.held);
+std::string describeDifference(const AreaDifference& d, std::string_view language) {
+    const Words& w = wordsFor(language);
+    return w.area + std::to_string(d.area) + w.areaWanted + colourText(d.wanted) +
+           w.held + colourText(d.held);
 }
 
 std::vector<std::string> describeDifferences(const VerifyReport& report) {
     std::vector<std::string> lines;
     lines.reserve(report.keys.size() + report.areas.size());
-    for (const KeyDifference& d : report.keys) lines.push_back(describeDifference(d));
-    for (const AreaDifference& d : report.areas) lines.push_back(describeDifference(d));
+    for (const KeyDifference& d : report.keys) lines.push_back(describeDifference(d, report.language));
+    for (const AreaDifference& d : report.areas) lines.push_back(describeDifference(d, report.language));
     return lines;
 }

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "KeyboardConfiguration.h"
@@ -37,6 +38,7 @@ struct AreaDifference {
 struct VerifyReport {
     std::vector<KeyDifference> keys;    // in slot order: level 0 keys 1..87, then level 1
     std::vector<AreaDifference> areas;  // empty unless the areas were compared
+    std::string language = KeyboardConfiguration::kEnglish;  // of the keys' descriptions
     bool matches() const { return keys.empty() && areas.empty(); }
 };
 
@@ -46,20 +48,28 @@ enum class CompareAreas { No, Yes };
 // Compares every key of both levels of `wanted` with `held` (typically read back from the
 // keyboard), and with CompareAreas::Yes also backlight[3..14]. Neither configuration's device
 // is used. A key the keyboard could not store at all (its array would be refused) is a
-// difference, described as such.
+// difference, described as such. The descriptions are in `language` (kEnglish or kChinese;
+// anything else gives English).
 VerifyReport compareAsKeyboardSees(const KeyboardConfiguration& wanted,
                                    const KeyboardConfiguration& held,
-                                   CompareAreas areas = CompareAreas::Yes);
+                                   CompareAreas areas = CompareAreas::Yes,
+                                   std::string_view language = KeyboardConfiguration::kEnglish);
 
 // A key's setting as the keyboard would hold it, in plain words: "Not set", "Single: A",
 // "Combo: Left CTRL + A", "Macro, 2 cycles, timed: A, <50 ms>, A", "Emulation, 30 ms apart:
-// H, I", or "cannot be stored on the keyboard".
+// H, I", or "cannot be stored on the keyboard" (in Chinese: "未设置", "单键：A", …).
 std::string describeKeyAsKeyboardSees(const KeyboardConfiguration& configuration, int key,
-                                      int level);
+                                      int level,
+                                      std::string_view language = KeyboardConfiguration::kEnglish);
 
-// One line: "Level 1 key 23 (9): wanted Single: A, keyboard has Single: B".
-std::string describeDifference(const KeyDifference& difference);
+// One line: "Level 1 key 23 (9): wanted Single: A, keyboard has Single: B"; in Chinese
+// "第 1 层 按键 23 (9)：应为 单键：A，键盘中为 单键：B". The key's settings are described in
+// the language they were compared in.
+std::string describeDifference(const KeyDifference& difference,
+                               std::string_view language = KeyboardConfiguration::kEnglish);
 // One line: "Backlight area 2: wanted 0,144,73, keyboard has 0,0,0".
-std::string describeDifference(const AreaDifference& difference);
-// A line for every difference of the report: the keys in slot order, then the areas.
+std::string describeDifference(const AreaDifference& difference,
+                               std::string_view language = KeyboardConfiguration::kEnglish);
+// A line for every difference of the report, in the report's language: the keys in slot
+// order, then the areas.
 std::vector<std::string> describeDifferences(const VerifyReport& report);
