@@ -240,8 +240,12 @@ TEST(Kx30ctlNoKeyboard, EveryDeviceCommandSaysSoWithExitCode3) {
     const std::string dir = ::mkdtemp(dirTemplate);
     writeGoodInputs(dir);
     ::setenv("KELVANE_X30_EMULATOR", (dir + "/nobody-listens.sock").c_str(), 1);
-    if (!runCtl({"list"}).out.empty()) GTEST_SKIP() << "a real keyboard is plugged in";
-    EXPECT_EQ(runCtl({"list"}).exitCode, 3);
+    const CtlRun list = runCtl({"list"});
+    if (!contains(list.out, "No keyboard found")) GTEST_SKIP() << "a real keyboard is plugged in";
+    // Listing none is no error.
+    EXPECT_EQ(list.exitCode, 0);
+    EXPECT_EQ(list.err, "");
+    EXPECT_EQ(list.out, "No keyboard found: none on USB, and no emulator listening at " + dir + "/nobody-listens.sock\n");
     for (const auto& args : deviceCommands(dir)) {
         const CtlRun run = runCtl(args);
         EXPECT_EQ(run.exitCode, 3) << args[0];

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,12 @@ TEST_F(Kx30ctlWindows, BadCommandLinesExitWith2) {
 TEST_F(Kx30ctlWindows, WithoutAKeyboardEveryDeviceCommandSaysSoWithExitCode3) {
     if (!listKeyboards().empty()) GTEST_SKIP() << "a real keyboard is plugged in";
     ASSERT_TRUE(saveProfile(*kx30test::sampleConfiguration(0), file("good.pro")).ok);
+    // Listing none is no error.
+    const CtlRun list = runCtl({"list"});
+    EXPECT_EQ(list.exitCode, 0);
+    EXPECT_EQ(list.out, "No keyboard found: none on USB\r\n");
+    EXPECT_EQ(list.err, "");
     const std::vector<std::vector<std::string>> commands = {
-        {"list"},
         {"version"},
         {"read", file("out.pro")},
         {"write", file("good.pro")},
@@ -79,6 +84,20 @@ TEST_F(Kx30ctlWindows, WithoutAKeyboardEveryDeviceCommandSaysSoWithExitCode3) {
     }
     EXPECT_FALSE(std::filesystem::exists(file("out.pro")));
     EXPECT_FALSE(std::filesystem::exists(file("good-backup.pro")));
+}
+
+// A file name the ANSI code page cannot hold still reaches the file: the image is read and
+// refused for its first line (no keyboard is needed for that), and the name comes back as
+// it was given.
+TEST_F(Kx30ctlWindows, FileNamesOutsideTheAnsiCodePageReachTheFile) {
+    const std::filesystem::path hex = dir_ / std::filesystem::path(u8"固件-ø.hex");
+    std::ofstream(hex, std::ios::binary) << ":10000000zz\r\n";
+    const std::u8string name = hex.u8string();
+    const std::string utf8(name.begin(), name.end());
+    const CtlRun run = runCtl({"flash", utf8});
+    EXPECT_EQ(run.exitCode, 6) << run.err;
+    EXPECT_TRUE(contains(run.err, utf8 + " line 1: ")) << run.err;
+    EXPECT_EQ(run.out, "");
 }
 
 }  // namespace

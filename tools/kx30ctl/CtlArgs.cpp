@@ -13,7 +13,8 @@ std::string exitCodeText() {
            "  0  done\n"
            "  1  the operation failed (a transfer, or a file that could not be saved)\n"
            "  2  usage error\n"
-           "  3  no keyboard found (neither on USB nor an emulator)\n"
+           "  3  no keyboard found (" + keyboardSourcesText() +
+           ")\n"
            "  4  a keyboard is present but this user may not open it" +
            permissionRemedyHint() +
            "\n"
@@ -25,7 +26,7 @@ const std::vector<CommandInfo> kCommands = {
     {"list", "list", "show the keyboards and emulators found",
      "Lists every keyboard configuration interface found, real keyboards first, then an\n"
      "emulator: its path, interface number, kind and whether this user may open it.\n"
-     "Exit code 3 when nothing is found.\n",
+     "Finding none is no error: it says so on stdout and the exit code is 0.\n",
      0},
     {"version", "version", "show kx30ctl's version and the keyboard's firmware version",
      "Prints kx30ctl's own version, then asks the keyboard for its firmware version.\n", 0},

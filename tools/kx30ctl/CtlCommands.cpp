@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -74,14 +76,20 @@ std::string jobFailure(const JobResult& result) {
     return "failed";
 }
 
+// Arguments and the paths printed are UTF-8 on every platform (main makes them so); the
+// file system gets them as paths, which on Windows are wide.
+std::filesystem::path fromUtf8(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 // Loads a profile for writing or comparing; says why it is refused.
 int loadWanted(KeyboardConfiguration& configuration, const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        error(path + ": " + (std::filesystem::exists(path, ec) ? "not a regular file" : "no such file"));
+    if (!std::filesystem::is_regular_file(fromUtf8(path), ec)) {
+        error(path + ": " + (std::filesystem::exists(fromUtf8(path), ec) ? "not a regular file" : "no such file"));
         return kExitBadInput;
     }
-    const ProfileResult loaded = loadProfile(configuration, path);
+    const ProfileResult loaded = loadProfile(configuration, fromUtf8(path));
     if (!loaded.ok) {
         error(path + ": not a valid profile: " + loaded.message);
         return kExitBadInput;
@@ -112,9 +120,11 @@ int commandList() {
                     r.device.interfaceNumber, r.device.emulator ? "emulator" : "keyboard",
                     describeKeyboardAccess(r.access));
     }
+    // An empty list is a list: said on stdout, and no error.
     if (reports.empty()) {
-        error(noKeyboardText());
-        return kExitNoKeyboard;
+        std::string none = noKeyboardText();
+        none[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(none[0])));
+        std::printf("%s\n", none.c_str());
     }
     return kExitOk;
 }
@@ -141,7 +151,7 @@ int commandRead(const std::string& path) {
         error("reading the keyboard failed: " + jobFailure(read) + "; " + path + " was not written");
         return kExitFailed;
     }
-    const ProfileResult saved = saveProfile(*keyboard, path);
+    const ProfileResult saved = saveProfile(*keyboard, fromUtf8(path));
     if (!saved.ok) {
         error("could not save " + path + ": " + saved.message);
         return kExitFailed;
@@ -160,7 +170,8 @@ int commandWrite(const Invocation& inv) {
         backup = inv.backup ? *inv.backup : defaultBackupPath(path);
         // The backup would replace the very profile about to be written.
         std::error_code ec;
-        if (std::filesystem::weakly_canonical(backup, ec) == std::filesystem::weakly_canonical(path, ec)) {
+        if (std::filesystem::weakly_canonical(fromUtf8(backup), ec) ==
+            std::filesystem::weakly_canonical(fromUtf8(path), ec)) {
             error("the backup " + backup + " would replace the profile itself; choose another file");
             return kExitUsage;
         }
@@ -179,7 +190,7 @@ int commandWrite(const Invocation& inv) {
                   jobFailure(before) + "); nothing was written. --no-backup writes without one.");
             return kExitFailed;
         }
-        const ProfileResult saved = saveProfile(*previous, backup);
+        const ProfileResult saved = saveProfile(*previous, fromUtf8(backup));
         if (!saved.ok) {
             error("could not save the backup " + backup + " (" + saved.message +
                   "); nothing was written. Choose another file with --backup FILE.");
@@ -284,18 +295,18 @@ int commandLight(const std::vector<std::string>& operands) {
 
 int commandFlash(const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        error(path + ": " + (std::filesystem::exists(path, ec) ? "not a regular file" : "no such file"));
+    if (!std::filesystem::is_regular_file(fromUtf8(path), ec)) {
+        error(path + ": " + (std::filesystem::exists(fromUtf8(path), ec) ? "not a regular file" : "no such file"));
         return kExitBadInput;
     }
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    const std::uintmax_t size = std::filesystem::file_size(fromUtf8(path), ec);
     if (ec || size > kMaxHexFileBytes) {
         error(path + ": " + (ec ? "cannot be read" : "too large for a firmware image"));
         return kExitBadInput;
     }
     std::string text(static_cast<std::size_t>(size), '\0');
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file || std::fread(text.data(), 1, text.size(), file.get()) != text.size()) {
+    std::ifstream file(fromUtf8(path), std::ios::binary);
+    if (!file.read(text.data(), static_cast<std::streamsize>(text.size()))) {
         error(path + ": cannot be read");
         return kExitBadInput;
     }
@@ -327,11 +338,12 @@ int commandFlash(const std::string& path) {
 }  // namespace
 
 std::string defaultBackupPath(const std::string& profile) {
-    std::filesystem::path p(profile);
-    std::string extension = p.extension().string();
-    if (extension.empty()) extension = ".pro";
-    p.replace_filename(p.stem().string() + "-backup" + extension);
-    return p.string();
+    std::filesystem::path p = fromUtf8(profile);
+    std::u8string extension = p.extension().u8string();
+    if (extension.empty()) extension = u8".pro";
+    p.replace_filename(p.stem().u8string() + u8"-backup" + extension);
+    const std::u8string backup = p.u8string();
+    return std::string(backup.begin(), backup.end());
 }
 
 int run(const Invocation& inv) {

@@ -23,6 +23,10 @@ std::string permissionProblemText(const KeyboardAccessReport& report, std::strin
 // kx30ctl's message when no keyboard is present: where it was looked for.
 std::string noKeyboardText();
 
+// Where keyboards are looked for, for the help's line about exit code 3: "neither on USB nor
+// an emulator", or on a platform without emulators "none on USB".
+std::string keyboardSourcesText();
+
 // Appended to the help's line about exit code 4: where the remedy is described ("" when
 // the message itself says all).
 std::string permissionRemedyHint();

@@ -35,6 +35,8 @@ std::string noKeyboardText() {
     return "no keyboard found: none on USB, and no emulator listening at " + emulatorSocketPath();
 }
 
+std::string keyboardSourcesText() { return "neither on USB nor an emulator"; }
+
 std::string permissionRemedyHint() { return " (see the udev rule)"; }
 
 std::string emulatorLocationText() {
