@@ -13,11 +13,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMessageBox>
 #include <QSize>
 #include <QStyle>
 #include <QString>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -195,6 +197,12 @@ QSize messageBoxSize(const char* text) {
     if (QAbstractButton* ok = box.button(QMessageBox::Ok))
         ok->setIcon(box.style()->standardIcon(QStyle::SP_DialogOkButton));
     box.show();
+    // Measured once the box is on the screen: on a busy machine the first round of events
+    // may come before its layout has set its size.
+    QElapsedTimer clock;
+    clock.start();
+    while (!(box.windowHandle() && box.windowHandle()->isExposed()) && clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
     QApplication::processEvents();
     const QSize size = box.size();
     box.hide();
