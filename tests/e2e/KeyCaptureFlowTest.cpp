@@ -31,6 +31,7 @@
 #include "KeyTable.h"
 #include "KeyboardConfiguration.h"
 #include "TransferJobs.h"
+#include "XDesktop.h"
 
 extern char** environ;
 
@@ -39,69 +40,27 @@ namespace {
 using namespace std::chrono_literals;
 using Names = std::vector<std::string>;
 
-constexpr int kMainWidth = 1170;
-constexpr int kMainHeight = 680;
 // Main window buttons, centres in client pixels.
 constexpr int kWriteKeysX = 490, kWriteKeysY = 112;
 constexpr int kReadAllX = 795, kReadAllY = 112;
 
-std::string output(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        ::pclose(pipe);
-    }
-    return out;
-}
+using e2e::runQuiet;
+using Window = e2e::XWindow;
 
-bool run(const std::string& command) { return std::system(("timeout 20 " + command + " >/dev/null 2>&1").c_str()) == 0; }
-
-struct Window {
-    std::string id;
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
-std::optional<Window> geometry(const std::string& id) {
-    const std::string text = output("xwininfo -id " + id + " 2>/dev/null");
-    const auto field = [&](const char* name) {
-        const auto at = text.find(name);
-        return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + std::strlen(name));
-    };
-    Window w{id, field("Absolute upper-left X:"), field("Absolute upper-left Y:"), field("Width:"), field("Height:")};
-    if (w.width <= 0)
-        return std::nullopt;
-    return w;
-}
-
-std::vector<Window> visibleWindows(const std::string& name) {
-    std::vector<Window> found;
-    std::istringstream ids(output("xdotool search --onlyvisible --name '^" + name + "$' 2>/dev/null"));
-    for (std::string id; std::getline(ids, id);)
-        if (auto w = geometry(id))
-            found.push_back(*w);
-    return found;
-}
+// Windows are looked for by their whole name.
+std::vector<Window> visibleWindows(const std::string& name) { return e2e::visibleWindows("^" + name + "$"); }
 
 template <typename Pred>
 std::optional<Window> waitFor(const std::string& name, Pred pred, std::chrono::milliseconds timeout = 10s) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    do {
-        for (const Window& w : visibleWindows(name))
-            if (pred(w))
-                return w;
-        std::this_thread::sleep_for(100ms);
-    } while (std::chrono::steady_clock::now() < end);
-    return std::nullopt;
+    return e2e::waitForWindow("^" + name + "$", pred, timeout);
 }
 
-bool isMain(const Window& w) { return w.width == kMainWidth && w.height == kMainHeight; }
+bool isMain(const Window& w) { return w.isMain(); }
 
 bool waitGone(const Window& window, std::chrono::milliseconds timeout = 10s) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < end) {
-        if (!geometry(window.id) || visibleWindows("Key Settings").empty())
+        if (!e2e::windowGeometry(window.id) || visibleWindows("Key Settings").empty())
             return true;
         std::this_thread::sleep_for(100ms);
     }
@@ -109,13 +68,13 @@ bool waitGone(const Window& window, std::chrono::milliseconds timeout = 10s) {
 }
 
 void pointAt(const Window& w, int x, int y) {
-    run("xdotool mousemove " + std::to_string(w.x + x) + " " + std::to_string(w.y + y));
+    runQuiet("xdotool mousemove " + std::to_string(w.x + x) + " " + std::to_string(w.y + y));
     std::this_thread::sleep_for(250ms);
 }
 
 void clickAt(const Window& w, int x, int y) {
     pointAt(w, x, y);
-    run("xdotool click 1");
+    runQuiet("xdotool click 1");
     std::this_thread::sleep_for(350ms);
 }
 
@@ -139,7 +98,7 @@ QPoint centreOfKey(int key) {
 
 // The user types: xdotool through XTEST, as a real keyboard would.
 void type(const std::string& args) {
-    ASSERT_TRUE(run("xdotool " + args)) << args;
+    ASSERT_TRUE(runQuiet("xdotool " + args)) << args;
     std::this_thread::sleep_for(300ms);
 }
 
@@ -152,7 +111,7 @@ std::filesystem::path screenshotPath(const std::string& name) {
 // The whole screen; import shows shaped windows as they are.
 QImage screenshot(const std::string& name) {
     const std::filesystem::path file = screenshotPath(name);
-    run("import -window root " + file.string());
+    runQuiet("import -window root " + file.string());
     return QImage(QString::fromStdString(file.string()));
 }
 
@@ -163,13 +122,7 @@ QImage windowShot(const std::string& name, const Window& w) {
     return part;
 }
 
-bool differs(const QImage& a, const QImage& b, const QRect& rect) {
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return true;
-    return false;
-}
+using e2e::differs;
 
 QRect itemRect(int id) {
     for (const SkinItem& item : kKeyMapItems)
@@ -291,11 +244,11 @@ protected:
         ASSERT_TRUE(box) << "no message after the transfer";
         for (int attempt = 0; attempt < 5; ++attempt) {
             // Without a window manager nobody gives the box the focus.
-            run("xdotool windowfocus " + box->id);
+            runQuiet("xdotool windowfocus " + box->id);
             std::this_thread::sleep_for(200ms);
-            run("xdotool key Return");
+            runQuiet("xdotool key Return");
             std::this_thread::sleep_for(400ms);
-            if (!geometry(box->id) || visibleWindows("KelvaneX30").size() == 1)
+            if (!e2e::windowGeometry(box->id) || visibleWindows("KelvaneX30").size() == 1)
                 return;
         }
         FAIL() << "the message did not go";
@@ -479,15 +432,15 @@ TEST_F(KeyCaptureFlow, TheMouseActionMenuWorksWhileAMacroRecords) {
     // (Left Click) opens the submenu whose first command is Press.
     const QPoint row = centreOfItem(kKeyMapMacroRecordRow);
     pointAt(*dialog, row.x(), row.y());
-    run("xdotool click 3");
+    runQuiet("xdotool click 3");
     std::this_thread::sleep_for(500ms);
     screenshot("capture-macro-menu");
     pointAt(*dialog, row.x() + 30, row.y() + 12);
     std::this_thread::sleep_for(600ms);
     const QImage submenu = screenshot("capture-macro-menu-left-click");
-    run("xdotool mousemove_relative 120 0");
+    runQuiet("xdotool mousemove_relative 120 0");
     std::this_thread::sleep_for(300ms);
-    run("xdotool click 1");
+    runQuiet("xdotool click 1");
     std::this_thread::sleep_for(400ms);
     windowShot("capture-macro-menu-inserted", *dialog);
     clickItem(*dialog, kKeyMapMacroRecord);  // stop

@@ -2,6 +2,7 @@
 // the keyboard, xdotool as the user's mouse and keyboard, screenshots of the whole screen.
 
 #include "EmulatorProcess.h"
+#include "XDesktop.h"
 
 #include <QColor>
 #include <QImage>
@@ -28,69 +29,18 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kWidth = 1170;
-constexpr int kHeight = 680;
-
-// Runs a shell command and returns what it printed.
-std::string capture(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        ::pclose(pipe);
-    }
-    return out;
-}
-
-bool runQuiet(const std::string& command) {
-    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-struct WindowInfo {
-    std::string id;
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
-std::optional<WindowInfo> describe(const std::string& id) {
-    const std::string text = capture("xwininfo -id " + id + " 2>/dev/null");
-    WindowInfo info{id};
-    auto field = [&](const char* name) {
-        const auto at = text.find(name);
-        return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + std::strlen(name));
-    };
-    info.x = field("Absolute upper-left X:");
-    info.y = field("Absolute upper-left Y:");
-    info.width = field("Width:");
-    info.height = field("Height:");
-    if (info.width <= 0)
-        return std::nullopt;
-    return info;
-}
+using e2e::runQuiet;
+using WindowInfo = e2e::XWindow;
 
 // The program's visible windows (the main window and its message boxes are all named after it).
-std::vector<WindowInfo> programWindows() {
-    std::vector<WindowInfo> found;
-    std::istringstream ids(capture("xdotool search --onlyvisible --name '^KelvaneX30$' 2>/dev/null"));
-    for (std::string id; std::getline(ids, id);)
-        if (auto info = describe(id))
-            found.push_back(*info);
-    return found;
-}
+std::vector<WindowInfo> programWindows() { return e2e::visibleWindows("^KelvaneX30$"); }
 
 template <typename Pred>
 std::optional<WindowInfo> waitForWindow(Pred pred, std::chrono::milliseconds timeout = 10s) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < end) {
-        for (const WindowInfo& w : programWindows())
-            if (pred(w))
-                return w;
-        std::this_thread::sleep_for(100ms);
-    }
-    return std::nullopt;
+    return e2e::waitForWindow("^KelvaneX30$", pred, timeout);
 }
 
-bool isMainWindow(const WindowInfo& w) { return w.width == kWidth && w.height == kHeight; }
+bool isMainWindow(const WindowInfo& w) { return w.isMain(); }
 
 class Program {
 public:
@@ -150,13 +100,7 @@ void clickAt(const WindowInfo& w, int x, int y) {
     std::this_thread::sleep_for(400ms);
 }
 
-bool differs(const QImage& a, const QImage& b, const QRect& rect) {
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return true;
-    return false;
-}
+using e2e::differs;
 
 // Dismisses the message box that the program shows, as the user would with Return.
 bool dismissMessage() {
@@ -201,8 +145,8 @@ TEST_F(ProgramRunTest, WindowIsShapedAndAnswersHoverAndClicks) {
     const QImage first = screenshot("mainwindow-en-level1");
     ASSERT_FALSE(first.isNull());
     const QRect screen = first.rect();
-    EXPECT_EQ(window->x, (screen.width() - kWidth) / 2);
-    EXPECT_EQ(window->y, (screen.height() - kHeight) / 2);
+    EXPECT_EQ(window->x, (screen.width() - e2e::kMainWidth) / 2);
+    EXPECT_EQ(window->y, (screen.height() - e2e::kMainHeight) / 2);
     // The rounded corner is cut out: the white root shows through; the middle is the picture.
     EXPECT_EQ(QColor(first.pixel(window->x, window->y)), QColor(Qt::white));
     EXPECT_NE(QColor(first.pixel(window->x + 585, window->y + 340)), QColor(Qt::white));

@@ -10,6 +10,7 @@
 #include "backlight/BacklightItems.h"
 #include "mainwindow/MainWindowItems.h"
 #include "transfer/FirmwareItems.h"
+#include "XDesktop.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -46,69 +47,14 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kMainWidth = 1170;
-constexpr int kMainHeight = 680;
-
-std::string capture(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        ::pclose(pipe);
-    }
-    return out;
-}
-
-bool runQuiet(const std::string& command) {
-    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-struct Window {
-    std::string id;
-    int x = 0, y = 0, width = 0, height = 0;
-    bool isMain() const { return width == kMainWidth && height == kMainHeight; }
-};
-
-std::optional<Window> describe(const std::string& id) {
-    Window w{id};
-    std::istringstream lines(capture("xdotool getwindowgeometry --shell " + id + " 2>/dev/null"));
-    for (std::string line; std::getline(lines, line);) {
-        const auto eq = line.find('=');
-        if (eq == std::string::npos)
-            continue;
-        const std::string key = line.substr(0, eq);
-        const int value = std::atoi(line.c_str() + eq + 1);
-        if (key == "X") w.x = value;
-        else if (key == "Y") w.y = value;
-        else if (key == "WIDTH") w.width = value;
-        else if (key == "HEIGHT") w.height = value;
-    }
-    if (w.width <= 0)
-        return std::nullopt;
-    return w;
-}
-
-// The visible windows whose name matches the regular expression `name`.
-std::vector<Window> windowsNamed(const std::string& name) {
-    std::vector<Window> found;
-    std::istringstream ids(capture("xdotool search --onlyvisible --name '" + name + "' 2>/dev/null"));
-    for (std::string id; std::getline(ids, id);)
-        if (auto w = describe(id))
-            found.push_back(*w);
-    return found;
-}
+using e2e::capture;
+using e2e::differs;
+using e2e::runQuiet;
+using Window = e2e::XWindow;
 
 template <typename Pred>
 std::optional<Window> waitForWindow(const std::string& name, Pred pred, std::chrono::milliseconds timeout) {
-    const auto end = Clock::now() + timeout;
-    do {
-        for (const Window& w : windowsNamed(name))
-            if (pred(w))
-                return w;
-        std::this_thread::sleep_for(50ms);
-    } while (Clock::now() < end);
-    return std::nullopt;
+    return e2e::waitForWindow(name, pred, timeout);
 }
 
 std::optional<Window> waitForWindow(const std::string& name, std::chrono::milliseconds timeout = 10s) {
@@ -118,7 +64,7 @@ std::optional<Window> waitForWindow(const std::string& name, std::chrono::millis
 bool waitUntilGone(const Window& window, std::chrono::milliseconds timeout = 5s) {
     const auto end = Clock::now() + timeout;
     do {
-        if (!describe(window.id) || capture("xdotool search --onlyvisible --name . 2>/dev/null").find(window.id) ==
+        if (!e2e::windowGeometry(window.id) || capture("xdotool search --onlyvisible --name . 2>/dev/null").find(window.id) ==
                                         std::string::npos)
             return true;
         std::this_thread::sleep_for(50ms);
@@ -161,16 +107,6 @@ QImage screenshot(const std::string& step) {
     const std::filesystem::path file = screenshotDir() / ("transfers-" + step + ".png");
     runQuiet("import -window root " + file.string());
     return QImage(QString::fromStdString(file.string()));
-}
-
-bool differs(const QImage& a, const QImage& b, const QRect& rect) {
-    if (a.isNull() || b.isNull())
-        return false;
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return true;
-    return false;
 }
 
 // The test process's own connection to the display, to lay out reference message boxes.
@@ -468,7 +404,7 @@ TEST_F(TransfersRunTest, KeyboardUnpluggedDuringWriteKeysFailsAndEndsTheProgram)
     std::vector<QSize> shown;
     while (Clock::now() < end && shown.size() < 2) {
         std::vector<Window> boxes;
-        for (const Window& w : windowsNamed(kProgramName))
+        for (const Window& w : e2e::visibleWindows(kProgramName))
             if (!w.isMain())
                 boxes.push_back(w);
         if (boxes.empty()) {
