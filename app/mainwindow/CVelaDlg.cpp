@@ -207,8 +207,10 @@ void CVelaDlg::paintEvent(QPaintEvent*) {
         painter.fillRect(QRegion(rect()).subtracted(QRegion(background.rect())).boundingRect(),
                          skin_.darkBrush());
 
-    const QPixmap& hover = skin_.bitmap(kMainWindowHoverBitmap);
-    const QPixmap& active = skin_.bitmap(kMainWindowActiveBitmap);
+    // The hover and active pictures are asked for only once an item shows one, so a window
+    // with nothing hovered or assigned never decodes them.
+    const QPixmap* hover = nullptr;
+    const QPixmap* active = nullptr;
     const int level = configuration_.currentLevel;
     int hoveredKey = 0;
     for (SkinItem& item : items_) {
@@ -219,11 +221,15 @@ void CVelaDlg::paintEvent(QPaintEvent*) {
         const QRect rect = toQRect(item.rect);
         const bool pointerInside = item.rect.contains(mousePoint_.x(), mousePoint_.y());
         if (item.active) {
-            if (!active.isNull())
-                painter.drawPixmap(rect, active, rect);
+            if (!active)
+                active = &skin_.bitmap(kMainWindowActiveBitmap);
+            if (!active->isNull())
+                painter.drawPixmap(rect, *active, rect);
         } else if (pointerInside && !item.textOnly) {
-            if (!hover.isNull())
-                painter.drawPixmap(rect, hover, rect);
+            if (!hover)
+                hover = &skin_.bitmap(kMainWindowHoverBitmap);
+            if (!hover->isNull())
+                painter.drawPixmap(rect, *hover, rect);
         }
         if (item.textOnly) {
             if (const char* text = item.text.forLanguage(configuration_.language)) {
