@@ -1,9 +1,11 @@
 // Arbitrary text as a firmware image: the check never reads outside the text, and a
 // download sends nothing for a refused image and, for an accepted one, exactly one report
-// per record whose bytes are the record's and sum to zero.
+// per record whose bytes are the record's and sum to zero. The check agrees with a plain
+// line-by-line one on the fault, its line and the number of records.
 #include <string_view>
 
 #include "CVelaHWI.h"
+#include "HexReference.h"
 #include "ScriptedKeyboard.h"
 #include "HexImage.h"
 
@@ -11,6 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const HexImageCheck check = validateHexImage(text);
     FUZZ_CHECK(check.reason() != nullptr);
+    const HexImageCheck reference = kx30fuzz::referenceHexCheck(text);
+    FUZZ_CHECK(check.error == reference.error && check.line == reference.line &&
+               check.records == reference.records);
     if (check.ok()) {
         FUZZ_CHECK(check.line == 0 && check.records >= 1);
     } else {

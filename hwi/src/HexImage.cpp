@@ -1,7 +1,9 @@
 #include "HexImage.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "KeyboardUtil.h"
 
@@ -10,57 +12,90 @@ namespace {
 constexpr int kMaxRecordBytes = kPayloadSize - 2;  // payload 2..63
 constexpr std::uint8_t kFirmwareLine = 0x3A;
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
+// What a character is to the record scanner: a hexadecimal digit's value (0-15), a line
+// end, or anything else.
+constexpr std::uint8_t kLineEnd = 0xFE;
+constexpr std::uint8_t kNotHex = 0xFF;
+constexpr std::array<std::uint8_t, 256> kCharClass = [] {
+    std::array<std::uint8_t, 256> t{};
+    t.fill(kNotHex);
+    for (int c = '0'; c <= '9'; ++c) t[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c) t[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - 'A' + 10);
+    for (int c = 'a'; c <= 'f'; ++c) t[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - 'a' + 10);
+    t['\r'] = kLineEnd;
+    t['\n'] = kLineEnd;
+    return t;
+}();
 
-// Walks the lines of a text; a line ends at CR LF, CR or LF.
+using RecordBytes = std::array<std::uint8_t, 300>;
+
+// Walks a text line by line in one pass; a line ends at CR LF, CR or LF. A text that ends
+// with a line end has no empty line after it.
 class LineReader {
 public:
-    explicit LineReader(std::string_view text) : rest(text) {}
-    bool next(std::string_view& line) {
-        if (rest.empty()) return false;
-        const auto end = rest.find_first_of("\r\n");
-        if (end == std::string_view::npos) {
-            line = rest;
-            rest = {};
-            return true;
+    explicit LineReader(std::string_view text)
+        : at(reinterpret_cast<const std::uint8_t*>(text.data())), end(at + text.size()) {}
+
+    bool atEnd() const { return at == end; }
+    std::int64_t lineNumber() const { return number; }
+
+    // Reads the record on the next line into out and count and moves past the line. The
+    // checks come in the order of HexError, so the first fault of the line is the one told.
+    HexError readRecord(RecordBytes& out, int& count) {
+        ++number;
+        if (*at != ':') return HexError::MissingColon;
+        ++at;
+        // Decodes while it checks: a line of any length is read once, and only the bytes
+        // that fit are kept (a longer record is refused below anyway).
+        std::size_t digits = 0;
+        std::uint8_t value = 0;
+        for (; at != end; ++at, ++digits) {
+            value = kCharClass[*at];
+            if (value > 0x0F) break;
+            const std::size_t byte = digits / 2;
+            if (byte < out.size())
+                out[byte] = (digits % 2 == 0) ? static_cast<std::uint8_t>(value << 4)
+                                              : static_cast<std::uint8_t>(out[byte] | value);
         }
-        line = rest.substr(0, end);
-        std::size_t skip = end + 1;
-        if (rest[end] == '\r' && skip < rest.size() && rest[skip] == '\n') ++skip;
-        rest.remove_prefix(skip);
+        if (at != end && value != kLineEnd) return HexError::BadDigit;
+        skipLineEnd();
+        if (digits % 2 != 0) return HexError::OddDigitCount;
+        const std::size_t bytes = digits / 2;
+        if (bytes < 5) return HexError::TooShort;
+        if (bytes > out.size()) return HexError::LengthMismatch;
+        unsigned sum = 0;
+        for (std::size_t i = 0; i < bytes; ++i) sum += out[i];
+        count = static_cast<int>(bytes);
+        if (static_cast<std::size_t>(out[0]) + 5 != bytes) return HexError::LengthMismatch;
+        if ((sum & 0xFF) != 0) return HexError::BadChecksum;
+        if (out[3] > 0x05) return HexError::BadRecordType;
+        if (count > kMaxRecordBytes) return HexError::RecordTooLong;
+        return HexError::None;
+    }
+
+    // Moves past the next line; false when it held anything but its line end.
+    bool skipEmptyLine() {
+        ++number;
+        if (kCharClass[*at] != kLineEnd) return false;
+        skipLineEnd();
         return true;
     }
 
 private:
-    std::string_view rest;
+    // At a line end (or the text's end): moves past it, CR LF counting as one.
+    void skipLineEnd() {
+        if (at == end) return;
+        if (*at++ == '\r' && at != end && *at == '\n') ++at;
+    }
+
+    const std::uint8_t* at;
+    const std::uint8_t* end;
+    std::int64_t number = 0;
 };
 
-// Decodes one record line; out receives the bytes. Error::None when the record is sound.
-HexError decodeRecord(std::string_view line, std::array<std::uint8_t, 300>& out, int& count) {
-    if (line.empty() || line[0] != ':') return HexError::MissingColon;
-    const std::string_view digits = line.substr(1);
-    for (char c : digits)
-        if (hexValue(c) < 0) return HexError::BadDigit;
-    if (digits.size() % 2 != 0) return HexError::OddDigitCount;
-    const std::size_t bytes = digits.size() / 2;
-    if (bytes < 5) return HexError::TooShort;
-    if (bytes > out.size()) return HexError::LengthMismatch;
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < bytes; ++i) {
-        out[i] = static_cast<std::uint8_t>(hexValue(digits[2 * i]) * 16 + hexValue(digits[2 * i + 1]));
-        sum += out[i];
-    }
-    count = static_cast<int>(bytes);
-    if (static_cast<std::size_t>(out[0]) + 5 != bytes) return HexError::LengthMismatch;
-    if ((sum & 0xFF) != 0) return HexError::BadChecksum;
-    if (out[3] > 0x05) return HexError::BadRecordType;
-    if (count > kMaxRecordBytes) return HexError::RecordTooLong;
-    return HexError::None;
+// Line numbers past the int range (a text of gigabytes) are told as the largest int.
+int lineOf(std::int64_t number) {
+    return static_cast<int>(std::min<std::int64_t>(number, std::numeric_limits<int>::max()));
 }
 
 std::string_view untilZero(std::string_view text) {
@@ -89,27 +124,21 @@ const char* HexImageCheck::reason() const {
 }
 
 HexImageCheck validateHexImage(std::string_view text) {
-    text = untilZero(text);
-    LineReader lines(text);
-    std::string_view line;
-    std::array<std::uint8_t, 300> bytes{};
-    int number = 0;
+    LineReader lines(untilZero(text));
+    RecordBytes bytes{};
     int records = 0;
     bool ended = false;
-    while (lines.next(line)) {
-        ++number;
-        if (ended) {
-            if (!line.empty()) return {HexError::DataAfterEndOfFile, number, 0};
-            continue;
-        }
+    while (!lines.atEnd() && !ended) {
         int count = 0;
-        if (const HexError e = decodeRecord(line, bytes, count); e != HexError::None)
-            return {e, number, 0};
+        if (const HexError e = lines.readRecord(bytes, count); e != HexError::None)
+            return {e, lineOf(lines.lineNumber()), 0};
         ++records;
-        if (bytes[3] == 0x01) ended = true;
+        ended = bytes[3] == 0x01;
     }
     if (records == 0) return {HexError::Empty, 1, 0};
-    if (!ended) return {HexError::MissingEndOfFile, number + 1, 0};
+    if (!ended) return {HexError::MissingEndOfFile, lineOf(lines.lineNumber() + 1), 0};
+    while (!lines.atEnd())
+        if (!lines.skipEmptyLine()) return {HexError::DataAfterEndOfFile, lineOf(lines.lineNumber()), 0};
     return {HexError::None, 0, records};
 }
 
@@ -119,13 +148,12 @@ bool downloadFirmware(CKeyboardUtil& transport, std::string_view text, IProgress
     if (!check.ok()) return false;
 
     LineReader lines(text);
-    std::string_view line;
-    std::array<std::uint8_t, 300> bytes{};
+    RecordBytes bytes{};
     int sent = 0;
     int lastPosted = 0;
-    while (sent < check.records && lines.next(line)) {
+    while (sent < check.records && !lines.atEnd()) {
         int count = 0;
-        decodeRecord(line, bytes, count);
+        lines.readRecord(bytes, count);
         std::array<std::uint8_t, kReportSize> report{};
         report[2] = kFirmwareLine;
         for (int i = 0; i < count && i < kMaxRecordBytes; ++i) report[3 + i] = bytes[i];
