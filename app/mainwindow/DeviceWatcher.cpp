@@ -59,7 +59,7 @@ void DeviceWatcher::start() {
     if (pollMs_ > 0) {
         poll_ = new QTimer(this);
         poll_->setInterval(pollMs_);
-        connect(poll_, &QTimer::timeout, this, &DeviceWatcher::changed);
+        connect(poll_, &QTimer::timeout, this, &DeviceWatcher::tick);
         poll_->start();
     }
 }
@@ -78,6 +78,17 @@ void DeviceWatcher::stop() {
     delete poll_;
     poll_ = nullptr;
     fold_->stop();
+}
+
+void DeviceWatcher::tick() {
+    // The monitor tells every hidraw change, and a socket that is gone was told by the folder
+    // watch; what is left to look for is an emulator that died and left its socket behind. So
+    // with the monitor open and no socket there, a tick asks nothing (for a real keyboard that
+    // saves a device enumeration every second).
+    const bool socketThere = !socketPath_.isEmpty() && QFileInfo::exists(socketPath_);
+    if (monitor_ && !socketThere)
+        return;
+    emit changed();
 }
 
 void DeviceWatcher::noteChange() {

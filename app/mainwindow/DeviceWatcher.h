@@ -1,7 +1,8 @@
 #pragma once
 // Tells when devices may have come or gone: hidraw devices appearing or leaving (a libudev
 // monitor), the emulator's socket appearing or leaving (a watch on its folder), and a cheap
-// periodic tick that catches an emulator that died without removing its socket. It only says
+// periodic tick that catches an emulator that died without removing its socket (the tick
+// stays quiet while the monitor runs and no socket is there). It only says
 // "something changed"; whoever listens asks the library whether the keyboard is still there.
 
 #include <QObject>
@@ -39,6 +40,7 @@ signals:
 
 private:
     void noteChange();
+    void tick();
     void readHidrawEvents();
 
     QString socketPath_;

@@ -1,0 +1,71 @@
+// The device watcher on its own: a socket file that comes or goes is told once, and the
+// periodic tick asks only while there is something only a tick can notice (a socket left
+// behind by an emulator that died, or no hidraw monitor).
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "DeviceWatcher.h"
+
+namespace {
+
+// Counts the watcher's signals while the event loop runs for `ms` milliseconds.
+int changesWithin(DeviceWatcher& watcher, int ms) {
+    int count = 0;
+    const auto connection = QObject::connect(&watcher, &DeviceWatcher::changed, [&] { ++count; });
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QObject::disconnect(connection);
+    return count;
+}
+
+bool touch(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly);
+}
+
+TEST(DeviceWatcher, TickAsksOnlyWhatNothingElseTells) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString socket = dir.filePath(QStringLiteral("kx30.sock"));
+    DeviceWatcher watcher(socket, 20);
+    watcher.start();
+
+    // No socket: the hidraw monitor tells every device change, so the tick keeps quiet;
+    // without a monitor the tick is all there is.
+    const int quiet = changesWithin(watcher, 300);
+    if (watcher.watchesHidraw())
+        EXPECT_EQ(quiet, 0);
+    else
+        EXPECT_GT(quiet, 3);
+
+    // A socket left in place (an emulator that was killed): the tick asks again and again.
+    ASSERT_TRUE(touch(socket));
+    EXPECT_GT(changesWithin(watcher, 300), 3);
+
+    watcher.stop();
+    EXPECT_EQ(changesWithin(watcher, 100), 0);
+}
+
+TEST(DeviceWatcher, SocketComingAndGoingIsToldOnce) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString socket = dir.filePath(QStringLiteral("kx30.sock"));
+    DeviceWatcher watcher(socket, 0);  // no tick: only the folder watch speaks
+    watcher.start();
+
+    ASSERT_TRUE(touch(socket));
+    EXPECT_EQ(changesWithin(watcher, 400), 1);
+    // Other files in the folder are not the keyboard.
+    ASSERT_TRUE(touch(dir.filePath(QStringLiteral("other"))));
+    EXPECT_EQ(changesWithin(watcher, 300), 0);
+    ASSERT_TRUE(QFile::remove(socket));
+    EXPECT_EQ(changesWithin(watcher, 400), 1);
+}
+
+}  // namespace
