@@ -10,6 +10,7 @@
 #include "backlight/BacklightItems.h"
 #include "mainwindow/MainWindowItems.h"
 #include "transfer/FirmwareItems.h"
+#include "transfer/TransferTexts.h"
 #include "XDesktop.h"
 
 #include <QAbstractButton>
@@ -171,6 +172,20 @@ void expectMessage(const Window& box, const char* text) {
     EXPECT_TRUE(dismiss(box)) << "the box did not go with Return";
 }
 
+// Answers the program's Open dialog with `file`, as a user typing its path does; the dialog
+// is saved as screenshot `step` before it is answered.
+void chooseFile(const std::filesystem::path& file, const std::string& step) {
+    const auto open = waitForWindow("^Open$", 5s);
+    ASSERT_TRUE(open) << "Open showed no file dialog";
+    // The file name field has the focus once the dialog has it: type the path there.
+    runQuiet("xdotool windowfocus --sync " + open->id);
+    std::this_thread::sleep_for(200ms);
+    runQuiet("xdotool type --delay 5 '" + file.string() + "'");
+    screenshot(step);
+    runQuiet("xdotool key Return");
+    EXPECT_TRUE(waitUntilGone(*open));
+}
+
 class Program {
 public:
     bool start() {
@@ -224,6 +239,14 @@ protected:
         main = *w;
     }
 
+    // WriteKeys reached the keyboard: the keys it held were read, the write, and the write
+    // read back for the check.
+    void expectCheckedWrite() {
+    EXPECT_FALSE(emulator.waitForEvent("keys-read", 15s).empty());
+    EXPECT_EQ(emulator.waitForEvent("keys-written", 15s), "keys-written 174");
+    EXPECT_FALSE(emulator.waitForEvent("keys-read", 15s).empty());
+    }
+
     // Ends the program with its Exit item and expects it to go.
     void exitProgram() {
         clickItem(main, mainItem(kMainExit));
@@ -243,10 +266,7 @@ TEST_F(TransfersRunTest, WriteKeysAndReadAllReachTheKeyboardAndSayOk) {
     const auto progress = waitForWindow("^Progress$", 5s);
     EXPECT_TRUE(progress) << "WriteKeys opened no progress window";
     screenshot("02-writekeys-progress");
-    // The keys the keyboard held, the write, and the write read back for the check.
-    EXPECT_FALSE(emulator.waitForEvent("keys-read", 15s).empty());
-    EXPECT_EQ(emulator.waitForEvent("keys-written", 15s), "keys-written 174");
-    EXPECT_FALSE(emulator.waitForEvent("keys-read", 15s).empty());
+    expectCheckedWrite();
     const auto done = waitForMessageBox(15s);
     ASSERT_TRUE(done) << "no message after WriteKeys";
     screenshot("03-writekeys-ok");
@@ -334,15 +354,7 @@ TEST_F(TransfersRunTest, FirmwareWindowReadsTheVersionAndDownloadsAnImage) {
 
     ASSERT_EQ(kFirmwareItems[2].id, kFirmwareOpen);
     clickItem(*fw, kFirmwareItems[2].rect);  // Open
-    const auto open = waitForWindow("^Open$", 5s);
-    ASSERT_TRUE(open) << "Open showed no file dialog";
-    // The file name field has the focus once the dialog has it: type the path there.
-    runQuiet("xdotool windowfocus --sync " + open->id);
-    std::this_thread::sleep_for(200ms);
-    runQuiet("xdotool type --delay 5 '" + image.string() + "'");
-    screenshot("09-file-dialog");
-    runQuiet("xdotool key Return");
-    EXPECT_TRUE(waitUntilGone(*open));
+    ASSERT_NO_FATAL_FAILURE(chooseFile(image, "09-file-dialog"));
     std::this_thread::sleep_for(300ms);
     screenshot("10-firmware-file");
 
@@ -357,6 +369,44 @@ TEST_F(TransfersRunTest, FirmwareWindowReadsTheVersionAndDownloadsAnImage) {
     ASSERT_EQ(kFirmwareItems[4].id, kFirmwareCancel);
     clickItem(*fw, kFirmwareItems[4].rect);  // Cancel closes the window
     EXPECT_TRUE(waitUntilGone(*fw));
+    exitProgram();
+    std::filesystem::remove_all(dir);
+}
+
+// A keyboard that stores a key wrongly: WriteKeys reads it back, names the key and asks
+// whether to put back what the keyboard held before; Return takes the offered answer (Yes),
+// the old keys are written back and the program says so.
+TEST_F(TransfersRunTest, AWriteTheKeyboardGotWrongOffersItsOldKeysBack) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("kx30-e2e-profile-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path profile = dir / "one-key.pro";
+    {
+        // Key 20 ("6") on level 1 gets a single key (keyboard code 65); all else stays cleared.
+        std::ofstream out(profile, std::ios::binary);
+        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<KelvaneX30>\r\n"
+               "<KEY ID=\"20\" Level=\"0\" Light=\"2\" Mode=\"1\" HWCode=\"65\">\r\n</KEY>\r\n"
+               "</KelvaneX30>\r\n";
+    }
+    // The keyboard sends its first stored code back one higher.
+    ASSERT_NO_FATAL_FAILURE(startBoth({"--malformed", "corrupt-key"}));
+    clickItem(main, mainItem(kMainOpen));
+    ASSERT_NO_FATAL_FAILURE(chooseFile(profile, "16-open-profile"));
+    EXPECT_FALSE(waitForMessageBox(300ms)) << "the profile was not taken";
+
+    clickItem(main, mainItem(kMainWriteKeys));
+    expectCheckedWrite();
+    const auto question = waitForMessageBox(15s);
+    ASSERT_TRUE(question) << "no question after a write the keyboard got wrong";
+    screenshot("17-writekeys-mismatch");
+    EXPECT_NE(QSize(question->width, question->height), messageBoxSize(kOk));
+    EXPECT_TRUE(dismiss(*question));
+
+    EXPECT_EQ(emulator.waitForEvent("keys-written", 15s), "keys-written 174") << "the old keys were not written back";
+    const auto restored = waitForMessageBox(15s);
+    ASSERT_TRUE(restored) << "no message after the old keys went back";
+    screenshot("18-writekeys-restored");
+    expectMessage(*restored, transfer_texts::kRestoreDone.enUS);
     exitProgram();
     std::filesystem::remove_all(dir);
 }
