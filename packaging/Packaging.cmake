@@ -61,6 +61,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The build keeps its debugging symbols; the package ships the programs without them.
+set(CPACK_STRIP_FILES ON)
 # The program's Chinese texts need a font that has them.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-wqy-microhei)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${_kx30_packaging}/postinst ${_kx30_packaging}/postrm)

@@ -41,6 +41,14 @@ if [ "$mode" = --deb ]; then
     if awk '{print $1}' "$work/contents" | grep -q '^-.......w.'; then fail "a world-writable file"; fi
     dpkg-deb -f "$deb" Package | grep -qx kelvane-x30 || fail "package name"
     dpkg-deb -f "$deb" Depends | grep -q libhidapi-hidraw0 || fail "no dependency on hidapi"
+    # The programs and the library go out without their debugging symbols.
+    dpkg-deb -x "$deb" "$work/unpacked"
+    for path in bin/kx30ctl bin/kx30-emulator lib/libKelvaneX30HWI.so.0.1.0 lib/kelvane-x30/KelvaneX30; do
+        [ -f "$work/unpacked/usr/$path" ] || continue
+        if readelf -S "$work/unpacked/usr/$path" | grep -q '\.debug_info'; then
+            fail "/usr/$path carries debugging symbols"
+        fi
+    done
     dpkg-deb -e "$deb" "$work/control"
     [ -x "$work/control/postinst" ] || fail "no postinst (udev reload)"
     [ "$failures" -eq 0 ] && echo "package ok: $(basename "$deb")"
