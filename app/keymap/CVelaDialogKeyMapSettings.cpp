@@ -272,20 +272,12 @@ QString CVelaDialogKeyMapSettings::itemText(int id) const {
 }
 
 CVelaDialogKeyMapSettings::HitArea CVelaDialogKeyMapSettings::hitArea(QPoint point) const {
-    for (int i = 0; i < items_.size(); ++i) {
+    bool overItem = false;
+    for (int i = 0; i < items_.size() && !overItem; ++i) {
         const SkinItem& it = items_[i];
-        if (!it.textOnly && KeyMapItemTable::belongsToPage(it, currentPage_) && it.rect.contains(point.x(), point.y()))
-            return HitArea::Client;
+        overItem = !it.textOnly && KeyMapItemTable::belongsToPage(it, currentPage_) && it.rect.contains(point.x(), point.y());
     }
-    const bool right = point.x() > width() - 6;
-    const bool bottom = point.y() > height() - 6;
-    if (right && bottom)
-        return HitArea::BottomRight;
-    if (right)
-        return HitArea::Right;
-    if (bottom)
-        return HitArea::Bottom;
-    return HitArea::Caption;
+    return ::hitArea(overItem, point.x(), point.y(), width(), height());
 }
 
 void CVelaDialogKeyMapSettings::mousePressEvent(QMouseEvent* event) {
@@ -299,16 +291,10 @@ void CVelaDialogKeyMapSettings::mousePressEvent(QMouseEvent* event) {
     }
     const QPoint point = event->position().toPoint();
     trackPointer(point);
-    pressed_ = true;
-    dragging_ = false;
     // Free background moves the window. The window is exactly its picture, so the edges
     // offer nothing to resize: a press there is a plain press.
-    if (hitArea(point) == HitArea::Caption) {
-        dragging_ = true;
-        dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
-        if (windowHandle() && windowHandle()->startSystemMove())
-            pressed_ = false;  // the window manager moves it; its release is no click
-    }
+    if (hitArea(point) == HitArea::Caption)
+        drag_.begin(*this, HitArea::Caption, event->globalPosition().toPoint());
 }
 
 void CVelaDialogKeyMapSettings::mouseReleaseEvent(QMouseEvent* event) {
@@ -320,10 +306,7 @@ void CVelaDialogKeyMapSettings::mouseReleaseEvent(QMouseEvent* event) {
         QDialog::mouseReleaseEvent(event);
         return;
     }
-    const bool wasDrag = dragging_;
-    pressed_ = false;
-    dragging_ = false;
-    if (wasDrag)
+    if (drag_.end())
         return;  // the end of a move over free background, which holds no item anyway
     dispatchClick(event->position().toPoint());
 }

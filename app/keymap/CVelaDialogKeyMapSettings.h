@@ -29,6 +29,7 @@
 #include "KeyCapture.h"
 #include "KeyEventList.h"
 #include "KeyMapItemTable.h"
+#include "WindowFrame.h"
 
 class KeyboardConfiguration;
 class KeyMapHookTarget;
@@ -74,7 +75,7 @@ public:
 
     // Where a point of the dialog leads when pressed: an item, the window's edge, or free
     // background that drags the window.
-    enum class HitArea { Client, Caption, Right, Bottom, BottomRight };
+    using HitArea = ::HitArea;
 
     // Reads the current key's setting on the current level and the predefined lists from
     // `configuration`, and opens on the page of the key's kind. Both references must outlive
@@ -266,9 +267,7 @@ private:
     CSkinScrollBar* recordScroll_ = nullptr;
 
     bool refreshing_ = false;     // the dialog itself is writing the edits' texts
-    bool pressed_ = false;        // a left press inside the dialog that may become a click
-    bool dragging_ = false;       // the press moves the window
-    QPoint dragOffset_;           // pointer minus window position at the press
+    FrameDrag drag_{QSize()};     // a press on free background moves the window
     QString tipText_;             // the tooltip of the icon under the pointer
     QTimer tipTimer_;             // shows tipText_ after the pointer rested on the icon
 

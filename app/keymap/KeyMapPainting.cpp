@@ -174,10 +174,8 @@ void CVelaDialogKeyMapSettings::showTooltip(QPoint localPos, QPoint globalPos) {
 }
 
 void CVelaDialogKeyMapSettings::mouseMoveEvent(QMouseEvent* event) {
-    if (dragging_ && (event->buttons() & Qt::LeftButton)) {
-        move(event->globalPosition().toPoint() - dragOffset_);
+    if (drag_.follow(*this, event->globalPosition().toPoint(), event->buttons()))
         return;
-    }
     trackPointer(event->position().toPoint());
 }
 

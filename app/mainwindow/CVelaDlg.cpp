@@ -27,38 +27,12 @@ namespace {
 
 namespace texts = mainwindow_texts;
 
-// Smallest size a resize by hand leaves, so the window can still be grabbed.
-constexpr int kMinimumWidth = 200;
-constexpr int kMinimumHeight = 150;
-
 QRect toQRect(const SkinRect& rect) {
     return QRect(rect.left, rect.top, rect.width(), rect.height());
 }
 
 QColor toQColor(SkinColour colour) {
     return QColor(skinRed(colour), skinGreen(colour), skinBlue(colour));
-}
-
-Qt::Edges edgesOf(HitArea area) {
-    switch (area) {
-    case HitArea::Right: return Qt::RightEdge;
-    case HitArea::Bottom: return Qt::BottomEdge;
-    case HitArea::BottomRight: return Qt::RightEdge | Qt::BottomEdge;
-    case HitArea::Client:
-    case HitArea::Caption: break;
-    }
-    return {};
-}
-
-Qt::CursorShape cursorOf(HitArea area) {
-    switch (area) {
-    case HitArea::Right: return Qt::SizeHorCursor;
-    case HitArea::Bottom: return Qt::SizeVerCursor;
-    case HitArea::BottomRight: return Qt::SizeFDiagCursor;
-    case HitArea::Client:
-    case HitArea::Caption: break;
-    }
-    return Qt::ArrowCursor;
 }
 
 }  // namespace
@@ -276,17 +250,11 @@ bool CVelaDlg::trackPointer(QPoint point) {
 }
 
 void CVelaDlg::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint globalPos = event->globalPosition().toPoint();
-    if (drag_ == Drag::ManualMove || drag_ == Drag::ManualResize) {
-        if (event->buttons() & Qt::LeftButton) {
-            dragTo(globalPos);
-            return;
-        }
-        drag_ = Drag::None;
-    }
+    if (drag_.follow(*this, event->globalPosition().toPoint(), event->buttons()))
+        return;
     const QPoint point = event->position().toPoint();
     const bool overItem = trackPointer(point);
-    if (drag_ == Drag::None)
+    if (!drag_.active())
         setCursor(cursorOf(hitArea(overItem, point.x(), point.y(), width(), height())));
 }
 
@@ -303,40 +271,8 @@ void CVelaDlg::mousePressEvent(QMouseEvent* event) {
     }
     const QPoint point = event->position().toPoint();
     pressed_ = true;
-    drag_ = Drag::None;
     const bool overItem = trackPointer(point);
-    const HitArea area = hitArea(overItem, point.x(), point.y(), width(), height());
-    if (area != HitArea::Client)
-        beginDrag(area, event->globalPosition().toPoint());
-}
-
-void CVelaDlg::beginDrag(HitArea area, QPoint globalPos) {
-    dragArea_ = area;
-    dragStartGlobal_ = globalPos;
-    dragStartGeometry_ = geometry();
-    QWindow* window = windowHandle();
-    const bool system = window && (area == HitArea::Caption ? window->startSystemMove()
-                                                            : window->startSystemResize(edgesOf(area)));
-    if (system)
-        drag_ = Drag::System;
-    else  // no window manager to do it: follow the pointer ourselves
-        drag_ = area == HitArea::Caption ? Drag::ManualMove : Drag::ManualResize;
-}
-
-void CVelaDlg::dragTo(QPoint globalPos) {
-    const QPoint delta = globalPos - dragStartGlobal_;
-    if (drag_ == Drag::ManualMove) {
-        move(dragStartGeometry_.topLeft() + delta);
-        return;
-    }
-    const Qt::Edges edges = edgesOf(dragArea_);
-    int width = dragStartGeometry_.width();
-    int height = dragStartGeometry_.height();
-    if (edges & Qt::RightEdge)
-        width = std::max(kMinimumWidth, width + delta.x());
-    if (edges & Qt::BottomEdge)
-        height = std::max(kMinimumHeight, height + delta.y());
-    resize(width, height);
+    drag_.begin(*this, hitArea(overItem, point.x(), point.y(), width(), height()), event->globalPosition().toPoint());
 }
 
 void CVelaDlg::mouseReleaseEvent(QMouseEvent* event) {
@@ -344,9 +280,9 @@ void CVelaDlg::mouseReleaseEvent(QMouseEvent* event) {
         QDialog::mouseReleaseEvent(event);
         return;
     }
-    const bool click = pressed_ && drag_ == Drag::None;
+    // end() first: the release ends any move or resize, click or not.
+    const bool click = !drag_.end() && pressed_;
     pressed_ = false;
-    drag_ = Drag::None;
     // The release that ends a move or a resize is not a click.
     if (click)
         dispatchClick(event->position().toPoint());

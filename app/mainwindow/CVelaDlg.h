@@ -19,6 +19,7 @@
 
 #include "MainWindowLogic.h"
 #include "ShellServices.h"
+#include "WindowFrame.h"
 
 class DeviceWatcher;
 class KeyboardConfiguration;
@@ -118,15 +119,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    enum class Drag { None, System, ManualMove, ManualResize };
-
     void setUpWindow();
     void updateShape();
     // Stores the pointer, updates the hovered flags and invalidates the items whose look
     // changed. Whether a hot item contains the point.
     bool trackPointer(QPoint point);
-    void beginDrag(HitArea area, QPoint globalPos);
-    void dragTo(QPoint globalPos);
     void dispatchClick(QPoint point);
     void runCommand(SkinItem& item);
     void refreshInfoBox(int hoveredKey);
@@ -154,10 +151,7 @@ private:
     QRegion backgroundShape_;
 
     bool pressed_ = false;
-    Drag drag_ = Drag::None;
-    HitArea dragArea_ = HitArea::Caption;
-    QPoint dragStartGlobal_;
-    QRect dragStartGeometry_;
+    FrameDrag drag_{QSize(200, 150)};  // the smallest size a resize by hand leaves
 
     DeviceWatcher* deviceWatcher_ = nullptr;
     bool deviceLost_ = false;

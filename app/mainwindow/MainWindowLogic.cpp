@@ -12,20 +12,6 @@ int hotItemAt(const MainWindowItemTable& items, int x, int y) {
     return -1;
 }
 
-HitArea hitArea(bool overItem, int x, int y, int width, int height) {
-    if (overItem)
-        return HitArea::Client;
-    const bool right = x > width - kResizeBorder;
-    const bool bottom = y > height - kResizeBorder;
-    if (right && bottom)
-        return HitArea::BottomRight;
-    if (right)
-        return HitArea::Right;
-    if (bottom)
-        return HitArea::Bottom;
-    return HitArea::Caption;
-}
-
 std::string infoBoxTitle(const KeyboardConfiguration& configuration) {
     return configuration.isChinese() ? "Kelvane X30 编程软件 [版本 1.0.1]"
                                      : "Kelvane X30 Programming Software [Ver 1.0.1]";

@@ -1,28 +1,17 @@
 #pragma once
-// What the main window decides without drawing anything: which item a click hits, what a
-// press on the free picture does, the information box's text and the window's messages.
-// Kept apart from the widget so each rule can be checked on its own.
+// What the main window decides without drawing anything: which item a click hits, the
+// information box's text and the window's messages (a press on the free picture moves or
+// resizes the window as every skinned window does: WindowFrame.h). Kept apart from the widget so each rule can be checked on its own.
 
 #include <array>
 #include <string>
 
 #include "MainWindowItems.h"
+#include "WindowFrame.h"
 
 class KeyboardConfiguration;
 
 using MainWindowItemTable = std::array<SkinItem, kMainWindowItemCount>;
-
-// The part of the window a point lies on, for a press that does not hit an item.
-enum class HitArea {
-    Client,       // an item: the press is the start of a click
-    Caption,      // free picture: dragging moves the window
-    Right,        // within the resize border of the right edge
-    Bottom,       // within the resize border of the bottom edge
-    BottomRight,  // in the corner where both borders meet
-};
-
-// Width of the band along the right and bottom edges in which a press resizes the window.
-inline constexpr int kResizeBorder = 6;
 
 // True for items that painting and hit-testing consider: a positive id.
 constexpr bool isLiveItem(const SkinItem& item) { return item.id > 0; }
@@ -33,10 +22,6 @@ constexpr bool isHotItem(const SkinItem& item) { return isLiveItem(item) && !ite
 // there is none. Labels never count, so a click on a label that lies over a clickable area
 // reaches that area.
 int hotItemAt(const MainWindowItemTable& items, int x, int y);
-
-// Where (x, y) lies on a window of width x height when `overItem` tells whether a hot item
-// contains it: Client over an item, else the resize bands, else Caption.
-HitArea hitArea(bool overItem, int x, int y, int width, int height);
 
 // The information box's text. `key` is the key number under the pointer, or anything outside
 // 1..87 for none; the text then is the title alone. For a key it is the title, a blank line and

@@ -37,17 +37,7 @@ int SkinnedDialog::hotItemAt(QPoint point) const {
 }
 
 SkinnedDialog::HitArea SkinnedDialog::hitArea(QPoint point) const {
-    if (hotItemAt(point) >= 0)
-        return HitArea::Client;
-    const bool right = point.x() > width() - kResizeBorder;
-    const bool bottom = point.y() > height() - kResizeBorder;
-    if (right && bottom)
-        return HitArea::BottomRight;
-    if (right)
-        return HitArea::Right;
-    if (bottom)
-        return HitArea::Bottom;
-    return HitArea::Caption;
+    return ::hitArea(hotItemAt(point) >= 0, point.x(), point.y(), width(), height());
 }
 
 bool SkinnedDialog::highlights(const SkinItem& item) const {
@@ -110,21 +100,8 @@ void SkinnedDialog::trackPointer(QPoint point) {
 }
 
 void SkinnedDialog::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint global = event->globalPosition().toPoint();
-    if (drag_ == Drag::Move) {
-        move(dragStartGeometry_.topLeft() + (global - dragStartGlobal_));
+    if (drag_.follow(*this, event->globalPosition().toPoint(), event->buttons()))
         return;
-    }
-    if (drag_ == Drag::Resize) {
-        const QPoint delta = global - dragStartGlobal_;
-        QSize size = dragStartGeometry_.size();
-        if (dragArea_ != HitArea::Bottom)
-            size.setWidth(std::max(kResizeBorder * 2, size.width() + delta.x()));
-        if (dragArea_ != HitArea::Right)
-            size.setHeight(std::max(kResizeBorder * 2, size.height() + delta.y()));
-        resize(size);
-        return;
-    }
     trackPointer(event->position().toPoint());
 }
 
@@ -141,19 +118,7 @@ void SkinnedDialog::mousePressEvent(QMouseEvent* event) {
         return;
     }
     pressedItem_ = -1;
-    // A window manager moves the window itself; plain X servers and tests do without one.
-    QWindow* window = windowHandle();
-    const Qt::Edges edges = area == HitArea::Right    ? Qt::Edges(Qt::RightEdge)
-                            : area == HitArea::Bottom ? Qt::Edges(Qt::BottomEdge)
-                                                      : Qt::Edges(Qt::RightEdge | Qt::BottomEdge);
-    if (window && (area == HitArea::Caption ? window->startSystemMove() : window->startSystemResize(edges))) {
-        drag_ = Drag::System;
-        return;
-    }
-    drag_ = area == HitArea::Caption ? Drag::Move : Drag::Resize;
-    dragArea_ = area;
-    dragStartGlobal_ = event->globalPosition().toPoint();
-    dragStartGeometry_ = geometry();
+    drag_.begin(*this, area, event->globalPosition().toPoint());
 }
 
 void SkinnedDialog::mouseReleaseEvent(QMouseEvent* event) {
@@ -161,8 +126,7 @@ void SkinnedDialog::mouseReleaseEvent(QMouseEvent* event) {
         QDialog::mouseReleaseEvent(event);
         return;
     }
-    const bool wasDrag = drag_ != Drag::None;
-    drag_ = Drag::None;
+    const bool wasDrag = drag_.end();
     const int pressed = pressedItem_;
     pressedItem_ = -1;
     if (wasDrag || pressed < 0)

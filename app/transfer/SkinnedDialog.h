@@ -13,6 +13,7 @@
 #include <span>
 
 #include "shell/SkinItem.h"
+#include "shell/WindowFrame.h"
 
 class SkinResources;
 
@@ -21,9 +22,7 @@ class SkinnedDialog : public QDialog {
 
 public:
     // Where a point lies for a press that may start a click, a move or a resize.
-    enum class HitArea { Client, Caption, Right, Bottom, BottomRight };
-    // Width of the bands along the right and bottom edges that resize the window.
-    static constexpr int kResizeBorder = 6;
+    using HitArea = ::HitArea;
 
     struct Look {
         int background = 0;        // skin bitmap id of the background
@@ -67,8 +66,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    enum class Drag { None, System, Move, Resize };
-
     void trackPointer(QPoint point);
     void updateShape();
 
@@ -77,10 +74,7 @@ private:
     std::span<SkinItem> items_;
     QPoint mousePoint_{-1, -1};
     int pressedItem_ = -1;
-    Drag drag_ = Drag::None;
-    HitArea dragArea_ = HitArea::Caption;
-    QPoint dragStartGlobal_;
-    QRect dragStartGeometry_;
+    FrameDrag drag_{QSize(2 * kResizeBorder, 2 * kResizeBorder)};
 };
 
 // The rectangle of a skin item as Qt wants it.
