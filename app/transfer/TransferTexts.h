@@ -1,23 +1,12 @@
 #pragma once
 // The messages the transfer windows show, in both interface languages (UTF-8).
 
-#include <string_view>
+#include "shell/SkinItem.h"
 
 namespace transfer_texts {
 
-struct Text {
-    const char* zhCN;
-    const char* enUS;
-
-    // The text for "zh-CN" or "en-US"; null for any other language.
-    constexpr const char* forLanguage(std::string_view language) const {
-        if (language == "zh-CN")
-            return zhCN;
-        if (language == "en-US")
-            return enUS;
-        return nullptr;
-    }
-};
+// zhCN, enUS; forLanguage("zh-CN" or "en-US") picks one.
+using Text = SkinText;
 
 // A key or light transfer ended with every library call done.
 inline constexpr Text kTransferDone{"OK!", "OK!"};
