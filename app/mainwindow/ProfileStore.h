@@ -28,6 +28,3 @@ public:
 
 // The store on the model's profile files.
 std::unique_ptr<ProfileStore> makeModelProfileStore();
-// Whether the model's profile files are built in (false while that code is not there yet, and
-// the model store then refuses every save and load).
-bool modelProfilesAvailable();

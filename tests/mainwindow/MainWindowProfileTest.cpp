@@ -67,8 +67,6 @@ INSTANTIATE_TEST_SUITE_P(Both, ProfileFailureTest,
 class RealProfileTest : public MainWindowTest {
 protected:
     void SetUp() override {
-        if (!modelProfilesAvailable())
-            GTEST_SKIP() << "the model has no profile files yet";
         MainWindowTest::SetUp();
         makeWindow(true, makeModelProfileStore());
         ASSERT_TRUE(folder.isValid());
