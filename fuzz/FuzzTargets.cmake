@@ -10,3 +10,4 @@ kx30_fuzz_target(hex_image         targets/HexImageFuzz.cpp         KelvaneX30HW
 kx30_fuzz_target(key_read          targets/KeyReadFuzz.cpp          KelvaneX30HWI)
 kx30_fuzz_target(key_configuration targets/KeyConfigurationFuzz.cpp KelvaneX30HWI)
 kx30_fuzz_target(light_read        targets/LightReadFuzz.cpp        KelvaneX30HWI)
+kx30_fuzz_target(emulator_firmware targets/EmulatorFirmwareFuzz.cpp KelvaneX30HWI kx30_emulator_core)
