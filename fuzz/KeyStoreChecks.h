@@ -2,6 +2,7 @@
 // Invariants over a whole key store, shared by the key fuzz targets: every slot reads back
 // as a configuration array that the store takes again unchanged, and what a write sends
 // reads back as the same configuration.
+#include <memory>
 #include <vector>
 
 #include "CVelaHWI.h"
@@ -51,14 +52,17 @@ inline bool sameOnTheWire(const std::vector<int>& sent, const std::vector<int>& 
     return read.size() == 3 && read[0] == 1 && read[2] == 0;
 }
 
-// Stores every array of `store` into a fresh object, writes it to a recording keyboard,
-// reads that back into a third object and checks all three agree.
-inline void checkWriteReadsBack(const std::vector<std::vector<int>>& store) {
+// Stores every array of `store` into a fresh object, writes it through `writeTo`, reads it
+// back through the transport `readFrom()` gives once the write is done, and checks all three
+// agree.
+template <typename ReadFrom>
+void checkWriteReadsBack(const std::vector<std::vector<int>>& store, std::unique_ptr<CKeyboardUtil> writeTo,
+                         ReadFrom readFrom) {
     CVelaHWI writer;
-    auto* sink = new ScriptedKeyboard;
-    writer.attachTransport(std::unique_ptr<CKeyboardUtil>(sink));
+    writer.attachTransport(std::move(writeTo));
+    writer.prepare();
     for (int i = 0; i < 174; ++i) {
-        std::vector<int> values = store[i];
+        std::vector<int> values = store[static_cast<std::size_t>(i)];
         FUZZ_CHECK(writer.setKeyConfiguration(i / 87, i % 87 + 1, values.data(),
                                               static_cast<int>(values.size())));
     }
@@ -66,16 +70,24 @@ inline void checkWriteReadsBack(const std::vector<std::vector<int>>& store) {
     FUZZ_CHECK(writer.writeKeyConfigurationToDev(nullptr));
 
     CVelaHWI reader;
-    auto* source = new ScriptedKeyboard;
-    sink->written.erase(sink->written.begin());  // the begin report is the host's, not an answer
-    source->written = sink->written;
-    source->queueWritten();
-    source->written.clear();
-    reader.attachTransport(std::unique_ptr<CKeyboardUtil>(source));
+    reader.attachTransport(readFrom());
     reader.prepare();
     FUZZ_CHECK(reader.readKeyDefinationFromDev(nullptr));
     const auto back = snapshot(reader);
-    for (int i = 0; i < 174; ++i) FUZZ_CHECK(sameOnTheWire(store[i], back[i]));
+    for (std::size_t i = 0; i < 174; ++i) FUZZ_CHECK(sameOnTheWire(store[i], back[i]));
+}
+
+// The same through a recording keyboard that answers the read with what the write sent.
+inline void checkWriteReadsBack(const std::vector<std::vector<int>>& store) {
+    auto* sink = new ScriptedKeyboard;
+    checkWriteReadsBack(store, std::unique_ptr<CKeyboardUtil>(sink), [sink] {
+        auto source = std::make_unique<ScriptedKeyboard>();
+        // The begin report is the host's, not an answer.
+        source->written.assign(sink->written.begin() + 1, sink->written.end());
+        source->queueWritten();
+        source->written.clear();
+        return source;
+    });
 }
 
 }  // namespace kx30fuzz

@@ -280,10 +280,10 @@ void CVelaDlg::mouseReleaseEvent(QMouseEvent* event) {
         QDialog::mouseReleaseEvent(event);
         return;
     }
-    // end() first: the release ends any move or resize, click or not.
+    // The release that ends a move or a resize is not a click (end() runs first, so every
+    // release ends the drag).
     const bool click = !drag_.end() && pressed_;
     pressed_ = false;
-    // The release that ends a move or a resize is not a click.
     if (click)
         dispatchClick(event->position().toPoint());
 }

@@ -80,24 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(hwi.readKeyLightFromDev());
     wchar_t version[64];
     FUZZ_CHECK(hwi.ReadKeyboardVersion(version));
-    const auto held = kx30fuzz::snapshot(hwi);
 
     // What the library read, written to a fresh keyboard and read back.
     kx30emu::KeyboardMemory freshMemory(kVersion);
     kx30emu::KeyboardFirmware fresh(freshMemory);
-    CVelaHWI writer;
-    writer.attachTransport(connect(fresh));
-    writer.prepare();
-    for (int i = 0; i < 174; ++i) {
-        std::vector<int> values = held[static_cast<std::size_t>(i)];
-        FUZZ_CHECK(writer.setKeyConfiguration(i / 87, i % 87 + 1, values.data(), static_cast<int>(values.size())));
-    }
-    FUZZ_CHECK(writer.writeKeyConfigurationToDev(nullptr));
-    CVelaHWI reader;
-    reader.attachTransport(connect(fresh));
-    reader.prepare();
-    FUZZ_CHECK(reader.readKeyDefinationFromDev(nullptr));
-    const auto back = kx30fuzz::snapshot(reader);
-    for (std::size_t i = 0; i < 174; ++i) FUZZ_CHECK(kx30fuzz::sameOnTheWire(held[i], back[i]));
+    kx30fuzz::checkWriteReadsBack(kx30fuzz::snapshot(hwi), connect(fresh), [&fresh] { return connect(fresh); });
     return 0;
 }

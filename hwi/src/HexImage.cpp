@@ -123,8 +123,11 @@ const char* HexImageCheck::reason() const {
     return "unknown";
 }
 
-HexImageCheck validateHexImage(std::string_view text) {
-    LineReader lines(untilZero(text));
+namespace {
+
+// The check of a text already cut at its first zero byte.
+HexImageCheck checkImage(std::string_view text) {
+    LineReader lines(text);
     RecordBytes bytes{};
     int records = 0;
     bool ended = false;
@@ -142,9 +145,15 @@ HexImageCheck validateHexImage(std::string_view text) {
     return {HexError::None, 0, records};
 }
 
+}  // namespace
+
+HexImageCheck validateHexImage(std::string_view text) {
+    return checkImage(untilZero(text));
+}
+
 bool downloadFirmware(CKeyboardUtil& transport, std::string_view text, IProgressSink* progress) {
     text = untilZero(text);
-    const HexImageCheck check = validateHexImage(text);
+    const HexImageCheck check = checkImage(text);
     if (!check.ok()) return false;
 
     LineReader lines(text);

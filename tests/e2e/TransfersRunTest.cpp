@@ -242,9 +242,17 @@ protected:
     // WriteKeys reached the keyboard: the keys it held were read, the write, and the write
     // read back for the check.
     void expectCheckedWrite() {
-    EXPECT_FALSE(emulator.waitForEvent("keys-read", 15s).empty());
-    EXPECT_EQ(emulator.waitForEvent("keys-written", 15s), "keys-written 174");
-    EXPECT_FALSE(emulator.waitForEvent("keys-read", 15s).empty());
+        EXPECT_FALSE(emulator.waitForEvent("keys-read", 15s).empty());
+        EXPECT_EQ(emulator.waitForEvent("keys-written", 15s), "keys-written 174");
+        EXPECT_FALSE(emulator.waitForEvent("keys-read", 15s).empty());
+    }
+
+    // A file for the program to open, in the emulator's temporary folder (removed with it,
+    // whatever the test's outcome). The emulator must have been started.
+    std::filesystem::path writeFile(const std::string& name, const std::string& bytes) {
+        const std::filesystem::path file = std::filesystem::path(emulator.tempDir()) / name;
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file;
     }
 
     // Ends the program with its Exit item and expects it to go.
@@ -328,15 +336,10 @@ std::string hexRecord(int address, const std::vector<int>& data) {
 }
 
 TEST_F(TransfersRunTest, FirmwareWindowReadsTheVersionAndDownloadsAnImage) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kx30-e2e-hex-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::filesystem::path image = dir / "firmware.hex";
-    {
-        std::ofstream out(image, std::ios::binary);
-        out << hexRecord(0x0000, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15})
-            << hexRecord(0x0010, {16, 17, 18, 19, 20, 21, 22, 23}) << ":00000001FF\r\n";
-    }
     ASSERT_NO_FATAL_FAILURE(startBoth());
+    const std::filesystem::path image =
+        writeFile("firmware.hex", hexRecord(0x0000, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}) +
+                                      hexRecord(0x0010, {16, 17, 18, 19, 20, 21, 22, 23}) + ":00000001FF\r\n");
     clickItem(main, mainItem(kMainUpdate));
     const auto fw = waitForWindow("^Firmware Update$", 5s);
     ASSERT_TRUE(fw) << "Update opened no firmware window";
@@ -370,26 +373,20 @@ TEST_F(TransfersRunTest, FirmwareWindowReadsTheVersionAndDownloadsAnImage) {
     clickItem(*fw, kFirmwareItems[4].rect);  // Cancel closes the window
     EXPECT_TRUE(waitUntilGone(*fw));
     exitProgram();
-    std::filesystem::remove_all(dir);
 }
 
 // A keyboard that stores a key wrongly: WriteKeys reads it back, names the key and asks
 // whether to put back what the keyboard held before; Return takes the offered answer (Yes),
 // the old keys are written back and the program says so.
 TEST_F(TransfersRunTest, AWriteTheKeyboardGotWrongOffersItsOldKeysBack) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("kx30-e2e-profile-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::filesystem::path profile = dir / "one-key.pro";
-    {
-        // Key 20 ("6") on level 1 gets a single key (keyboard code 65); all else stays cleared.
-        std::ofstream out(profile, std::ios::binary);
-        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<KelvaneX30>\r\n"
-               "<KEY ID=\"20\" Level=\"0\" Light=\"2\" Mode=\"1\" HWCode=\"65\">\r\n</KEY>\r\n"
-               "</KelvaneX30>\r\n";
-    }
     // The keyboard sends its first stored code back one higher.
     ASSERT_NO_FATAL_FAILURE(startBoth({"--malformed", "corrupt-key"}));
+    // Key 20 ("6") on level 1 gets a single key (keyboard code 65); all else stays cleared.
+    const std::filesystem::path profile =
+        writeFile("one-key.pro",
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<KelvaneX30>\r\n"
+                  "<KEY ID=\"20\" Level=\"0\" Light=\"2\" Mode=\"1\" HWCode=\"65\">\r\n</KEY>\r\n"
+                  "</KelvaneX30>\r\n");
     clickItem(main, mainItem(kMainOpen));
     ASSERT_NO_FATAL_FAILURE(chooseFile(profile, "16-open-profile"));
     EXPECT_FALSE(waitForMessageBox(300ms)) << "the profile was not taken";
@@ -408,7 +405,6 @@ TEST_F(TransfersRunTest, AWriteTheKeyboardGotWrongOffersItsOldKeysBack) {
     screenshot("18-writekeys-restored");
     expectMessage(*restored, transfer_texts::kRestoreDone.enUS);
     exitProgram();
-    std::filesystem::remove_all(dir);
 }
 
 // A keyboard that takes the reports but never answers: ReadAll ends in the failure message,

@@ -12,29 +12,35 @@
 
 namespace {
 
-// Counts the watcher's signals while the event loop runs: for `ms` milliseconds, or, when
-// `enough` is given, until that many came (at most five seconds, as a busy machine may be
-// slow to deliver) and then 200 ms more, so that any extra signal is counted too.
-int changesWithin(DeviceWatcher& watcher, int ms, int enough = 0) {
+// Counts the watcher's signals while the event loop runs until `done(count)` says so.
+template <typename Done>
+int countChanges(DeviceWatcher& watcher, Done done) {
     int count = 0;
     const auto connection = QObject::connect(&watcher, &DeviceWatcher::changed, [&] { ++count; });
-    QElapsedTimer timer;
-    timer.start();
-    const auto runFor = [](int forMs) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < forMs)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    };
-    if (enough > 0) {
-        while (count < enough && timer.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        runFor(200);
-    } else {
-        runFor(ms);
-    }
+    while (!done(count))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QObject::disconnect(connection);
     return count;
+}
+
+// The signals within `ms` milliseconds.
+int changesWithin(DeviceWatcher& watcher, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    return countChanges(watcher, [&](int) { return timer.elapsed() >= ms; });
+}
+
+// Waits for `enough` signals (at most five seconds, as a busy machine may be slow to deliver
+// them), then 200 ms more so that an extra one is counted too.
+int changesReaching(DeviceWatcher& watcher, int enough) {
+    QElapsedTimer timer;
+    timer.start();
+    qint64 settledAt = -1;
+    return countChanges(watcher, [&](int count) {
+        if (settledAt < 0 && (count >= enough || timer.elapsed() >= 5000))
+            settledAt = timer.elapsed() + 200;
+        return settledAt >= 0 && timer.elapsed() >= settledAt;
+    });
 }
 
 bool touch(const QString& path) {
@@ -59,7 +65,7 @@ TEST(DeviceWatcher, TickAsksOnlyWhatNothingElseTells) {
 
     // A socket left in place (an emulator that was killed): the tick asks again and again.
     ASSERT_TRUE(touch(socket));
-    EXPECT_GE(changesWithin(watcher, 0, 3), 3);
+    EXPECT_GE(changesReaching(watcher, 3), 3);
 
     watcher.stop();
     EXPECT_EQ(changesWithin(watcher, 100), 0);
@@ -73,12 +79,12 @@ TEST(DeviceWatcher, SocketComingAndGoingIsToldOnce) {
     watcher.start();
 
     ASSERT_TRUE(touch(socket));
-    EXPECT_EQ(changesWithin(watcher, 0, 1), 1);
+    EXPECT_EQ(changesReaching(watcher, 1), 1);
     // Other files in the folder are not the keyboard.
     ASSERT_TRUE(touch(dir.filePath(QStringLiteral("other"))));
     EXPECT_EQ(changesWithin(watcher, 300), 0);
     ASSERT_TRUE(QFile::remove(socket));
-    EXPECT_EQ(changesWithin(watcher, 0, 1), 1);
+    EXPECT_EQ(changesReaching(watcher, 1), 1);
 }
 
 }  // namespace
