@@ -50,17 +50,20 @@ CVelaDlg::CVelaDlg(KeyboardConfiguration& configuration, SkinResources& skin, Sh
       profiles_(profiles ? std::move(profiles) : makeModelProfileStore()),
       options_(options),
       items_(kMainWindowItems) {
-    // The keyboard stays open for the life of the program; without it exec() ends at once.
+    // The keyboard stays open for the life of the program; without it exec() asks whether to
+    // edit offline.
     connected_ = configuration_.device.__createDev();
     setUpWindow();
     configuration_.currentLevel = 0;
     configuration_.clearConfiguration();
     refreshInfoBox(0);
-    if (connected_ && options_.watchDevices) {
+    if (options_.watchDevices) {
         deviceWatcher_ = new DeviceWatcher(QString::fromStdString(emulatorSocketPath()),
                                            options_.devicePollMs, this);
         connect(deviceWatcher_, &DeviceWatcher::changed, this, &CVelaDlg::onDeviceChange);
-        deviceWatcher_->start();
+        // Without a keyboard the watch begins once the user has chosen to edit offline.
+        if (connected_)
+            deviceWatcher_->start();
     }
 }
 
@@ -129,10 +132,14 @@ void CVelaDlg::updateShape() {
 }
 
 int CVelaDlg::exec() {
-    if (!connected_) {
-        showMessage(QString::fromStdString(keyboardUnavailableText(configuration_.language)));
-        setResult(QDialog::Accepted);
-        return QDialog::Accepted;
+    if (!connected_ && !offline_) {
+        if (!options_.startOffline && !askToEditOffline()) {
+            setResult(QDialog::Accepted);
+            return QDialog::Accepted;
+        }
+        goOffline();
+        // A keyboard may have come while the question was open; the window shows it at once.
+        connectKeyboard(false);
     }
     ended_ = false;
     for (;;) {
@@ -215,11 +222,35 @@ void CVelaDlg::paintEvent(QPaintEvent*) {
         if (pointerInside && !item.textOnly && item.id >= kMainKeyIdBase + 1)
             hoveredKey = item.keyNumber;
     }
+    if (offline_)
+        paintOfflineBadge(painter);
     refreshInfoBox(hoveredKey);
 }
 
+void CVelaDlg::paintOfflineBadge(QPainter& painter) {
+    const char* text = texts::kOfflineBadge.forLanguage(configuration_.language);
+    if (!text)
+        return;
+    const QString shown = QString::fromUtf8(text);
+    painter.save();
+    QFont font = skin_.font(SkinResources::kStandardFont);
+    font.setBold(true);
+    painter.setFont(font);
+    QRect badge = toQRect(kMainWindowOfflineBadge);
+    badge.setWidth(painter.fontMetrics().horizontalAdvance(shown) + 20);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(toQColor(kSkinEditText), 1.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(badge).adjusted(0.75, 0.75, -0.75, -0.75), 5, 5);
+    painter.drawText(badge, Qt::AlignCenter, shown);
+    painter.restore();
+}
+
 void CVelaDlg::refreshInfoBox(int hoveredKey) {
-    const QString text = QString::fromStdString(infoBoxText(configuration_, hoveredKey));
+    std::string composed = infoBoxText(configuration_, hoveredKey);
+    if (offline_)
+        composed = withOfflineNote(std::move(composed), configuration_);
+    const QString text = QString::fromStdString(composed);
     // Rewriting an unchanged text would make the box flicker while the pointer rests.
     if (text == infoText_ && !infoText_.isEmpty())
         return;
@@ -318,14 +349,22 @@ void CVelaDlg::runCommand(SkinItem& item) {
     case kMainWriteKeys:
         if (runWriteKeys())
             showMessage(QString::fromLatin1(texts::kTransferDone));
+        noteConnection();
         return;
-    case kMainLightSet: runBacklight(); return;
+    case kMainLightSet:
+        runBacklight();
+        noteConnection();
+        return;
     case kMainReadAll:
         if (runReadAll())
             showMessage(QString::fromLatin1(texts::kTransferDone));
+        noteConnection();
         invalidateAll();
         return;
-    case kMainUpdate: runFirmwareUpdate(); return;
+    case kMainUpdate:
+        runFirmwareUpdate();
+        noteConnection();
+        return;
     case kMainLevel:
         configuration_.currentLevel = 1 - configuration_.currentLevel;
         item.active = !item.active;
@@ -363,6 +402,53 @@ void CVelaDlg::runKeyAssignment(int key) {
         commands_.keyAssignment(*this, key);
 }
 
+bool CVelaDlg::transferRunning() const {
+    return commands_.transferRunning && commands_.transferRunning();
+}
+
+bool CVelaDlg::askToEditOffline() {
+    if (!services_.messageBoxes)
+        return false;
+    const std::string& language = configuration_.language;
+    QString text = QString::fromStdString(keyboardUnavailableText(language));
+    text += QStringLiteral("\n\n") + QString::fromUtf8(texts::kOfflineOffer.forLanguage(language));
+    return services_.messageBoxes->ask(nullptr, text, QString::fromUtf8(texts::kEditOffline.forLanguage(language)),
+                                       QString::fromUtf8(texts::kQuit.forLanguage(language)),
+                                       MessageBoxes::Default::No);
+}
+
+void CVelaDlg::goOffline() {
+    offline_ = true;
+    mayGoOffline_ = true;
+    deviceLost_ = false;
+    if (deviceWatcher_)
+        deviceWatcher_->start();
+    refreshInfoBox(0);
+    invalidateAll();
+}
+
+bool CVelaDlg::connectKeyboard(bool announce) {
+    if (!offline_)
+        return true;
+    // Opening replaces the device a job still ending on the worker would use.
+    if (transferRunning() || !configuration_.device.__createDev())
+        return false;
+    offline_ = false;
+    refreshInfoBox(0);
+    invalidateAll();
+    if (announce)
+        showMessage(texts::kKeyboardArrived);
+    return true;
+}
+
+void CVelaDlg::noteConnection() {
+    if (offline_ && configuration_.device.isOpen() && configuration_.device.DetectDevice()) {
+        offline_ = false;
+        refreshInfoBox(0);
+        invalidateAll();
+    }
+}
+
 QString CVelaDlg::localText(const char* english, const char* chinese) const {
     return QString::fromUtf8(configuration_.isChinese() ? chinese : english);
 }
@@ -370,6 +456,11 @@ QString CVelaDlg::localText(const char* english, const char* chinese) const {
 void CVelaDlg::showMessage(const QString& text) {
     if (services_.messageBoxes)
         services_.messageBoxes->show(isVisible() ? this : nullptr, text);
+}
+
+void CVelaDlg::showMessage(const SkinText& text) {
+    if (const char* chosen = text.forLanguage(configuration_.language))
+        showMessage(QString::fromUtf8(chosen));
 }
 
 void CVelaDlg::saveProfile() {
@@ -458,8 +549,22 @@ void CVelaDlg::showTrayMenu() {
 void CVelaDlg::onDeviceChange() {
     if (deviceLost_ || ended_)
         return;
+    if (offline_) {
+        connectKeyboard(true);
+        return;
+    }
     if (configuration_.device.DetectDevice())
         return;
+    if (mayGoOffline_) {
+        // The user chose to work without a keyboard before: carry on so.
+        if (!transferRunning())
+            configuration_.device.__closeDev();
+        offline_ = true;
+        refreshInfoBox(0);
+        invalidateAll();
+        showMessage(texts::kKeyboardLeftOffline);
+        return;
+    }
     deviceLost_ = true;
     if (deviceWatcher_)
         deviceWatcher_->stop();

@@ -5,9 +5,13 @@
 // (MainWindowItems.h); the window highlights the item under the pointer, marks the keys
 // that have a setting on the shown level, and runs the command of the item clicked.
 //
-// Run it with exec(): it opens the keyboard when constructed, and without one exec() shows
-// "Keyboard is not connected!" and returns at once, which ends the program. The windows the
-// transfer, backlight, firmware and key commands open are plugged in through Commands.
+// Run it with exec(): it opens the keyboard when constructed. Without one exec() says
+// "Keyboard is not connected!" with what to check, and offers to edit offline: the user who
+// declines (the default) ends the program at once; the user who accepts gets the window
+// without a keyboard, which says so in its information box, keeps every editing command, and
+// uses a keyboard (or an emulator) as soon as one appears. The windows the transfer,
+// backlight, firmware and key commands open are plugged in through Commands; they refuse to
+// transfer while no keyboard is connected.
 
 #include <QDialog>
 #include <QPointer>
@@ -26,6 +30,7 @@ class KeyboardConfiguration;
 class ProfileStore;
 class QEventLoop;
 class QMenu;
+class QPainter;
 class QPlainTextEdit;
 class SkinResources;
 
@@ -47,6 +52,9 @@ public:
         // Items 100..186: runs the key assignment dialog for key number `key`. currentKey is
         // set before, and the window repaints after.
         std::function<void(CVelaDlg&, int key)> keyAssignment;
+        // True while a transfer job is still ending on the worker thread (after its window
+        // closed): the window then leaves the device alone. Empty: never.
+        std::function<bool()> transferRunning;
     };
 
     struct Options {
@@ -54,6 +62,8 @@ public:
         bool watchDevices = true;
         // Interval of the periodic keyboard check, milliseconds; 0 for none.
         int devicePollMs = 1000;
+        // Without a keyboard, edit offline at once instead of asking (the program's --offline).
+        bool startOffline = false;
     };
 
     // Opens the keyboard through configuration.device, shapes, sizes and centres the window
@@ -74,6 +84,8 @@ public:
     void setCommands(Commands commands) { commands_ = std::move(commands); }
     // Whether the keyboard was opened at construction.
     bool keyboardConnected() const { return connected_; }
+    // True while the window edits without a keyboard.
+    bool isOffline() const { return offline_; }
 
     KeyboardConfiguration& configuration() { return configuration_; }
     SkinResources& skin() { return skin_; }
@@ -101,7 +113,9 @@ public:
     void runKeyAssignment(int key);
 
 public slots:
-    // A device came or went: without the keyboard, tells the user and ends the window.
+    // A device came or went. Offline: a keyboard that is there now is opened and the user told
+    // so. Otherwise, without the keyboard: tells the user and ends the window, or, when the
+    // user has chosen to edit offline before, goes on offline.
     void onDeviceChange();
     void onTrayActivated(TrayIcon::Activation activation);
 
@@ -127,7 +141,17 @@ private:
     void dispatchClick(QPoint point);
     void runCommand(SkinItem& item);
     void refreshInfoBox(int hoveredKey);
+    void paintOfflineBadge(QPainter& painter);
     void showMessage(const QString& text);
+    void showMessage(const SkinText& text);
+    // The start-up question without a keyboard: true when the user chose to edit offline.
+    bool askToEditOffline();
+    void goOffline();
+    // Opens a keyboard that is present now; `announce` tells the user. Whether one is open.
+    bool connectKeyboard(bool announce);
+    // After a command: a transfer may have found and opened a keyboard meanwhile.
+    void noteConnection();
+    bool transferRunning() const;
     void saveProfile();
     void openProfile();
     void openHelp();
@@ -155,6 +179,9 @@ private:
 
     DeviceWatcher* deviceWatcher_ = nullptr;
     bool deviceLost_ = false;
+    bool offline_ = false;
+    // The user chose to edit offline once: losing the keyboard later goes back to offline.
+    bool mayGoOffline_ = false;
     QMenu* trayMenu_ = nullptr;
     bool inTray_ = false;
     bool ended_ = false;

@@ -17,6 +17,9 @@ inline constexpr SkinSize kMainWindowSkinSize{1170, 680};
 
 // The information box (the window's one real control), in client pixels.
 inline constexpr SkinRect kMainWindowInfoBox = skinRectAt(47, 506, 913, 144);
+// Where the window says that it edits without a keyboard: beside the name in the title bar
+// (the badge is as wide as its text).
+inline constexpr SkinRect kMainWindowOfflineBadge = skinRectAt(244, 24, 0, 26);
 
 // Ids of the clickable items; a key's id is kMainKeyIdBase + key number.
 enum MainWindowId : int {

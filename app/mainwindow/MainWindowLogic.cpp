@@ -17,6 +17,19 @@ std::string infoBoxTitle(const KeyboardConfiguration& configuration) {
                                      : "Kelvane X30 Programming Software [Ver 1.0.1]";
 }
 
+std::string withOfflineNote(std::string text, const KeyboardConfiguration& configuration) {
+    const char* note = mainwindow_texts::kOfflineNote.forLanguage(configuration.language);
+    if (!note)
+        return text;
+    const std::size_t end = text.find("\r\n");
+    const std::string line = std::string("\r\n") + note;
+    if (end == std::string::npos)
+        text += line;
+    else
+        text.insert(end, line);
+    return text;
+}
+
 std::string infoBoxText(const KeyboardConfiguration& configuration, int key) {
     std::string text = infoBoxTitle(configuration);
     if (key < 1 || key > kKeyCount)

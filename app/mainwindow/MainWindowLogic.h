@@ -32,6 +32,10 @@ std::string infoBoxText(const KeyboardConfiguration& configuration, int key);
 // The window's title line in the configuration's language.
 std::string infoBoxTitle(const KeyboardConfiguration& configuration);
 
+// `text` (an information box's text) with the offline note in the configuration's language
+// as its second line, right under the title.
+std::string withOfflineNote(std::string text, const KeyboardConfiguration& configuration);
+
 namespace mainwindow_texts {
 
 inline constexpr const char* kNotConnectedAtStart = "Keyboard is not connected!";
@@ -48,5 +52,28 @@ inline constexpr const char* kProfileSuffix = "pro";
 // The help page shipped beside the program.
 inline constexpr const char* kHelpPage = "KelvaneX30-help.html";
 inline constexpr const char* kTrayTip = "KelvaneX30";
+
+// Started without a keyboard: the start-up message (keyboardUnavailableText) ends with this
+// offer, and the box's buttons are kEditOffline and kQuit, Quit the default.
+inline constexpr SkinText kOfflineOffer{
+    "也可以离线编辑：现在就分配按键、设置背光颜色、保存和打开配置文件，连接键盘后再写入键盘。",
+    "You can also edit offline: assign keys, set the backlight colours, save and open profiles now, "
+    "and write them to the keyboard once it is connected."};
+inline constexpr SkinText kEditOffline{"离线编辑", "Edit offline"};
+inline constexpr SkinText kQuit{"退出", "Quit"};
+// The information box's second line while no keyboard is connected.
+inline constexpr SkinText kOfflineNote{"离线：未连接键盘", "Offline: no keyboard connected"};
+// The title bar's badge meanwhile.
+inline constexpr SkinText kOfflineBadge{"离线", "OFFLINE"};
+// A keyboard (or the emulator) appeared while the program edited offline.
+inline constexpr SkinText kKeyboardArrived{
+    "已连接键盘。写入按键、读取设置、背光编程和固件更新现在都会使用它。",
+    "A keyboard is connected now. WriteKeys, ReadAll, the backlight's Program and the firmware update "
+    "use it."};
+// The keyboard went away from a program that may edit offline: it goes on offline.
+inline constexpr SkinText kKeyboardLeftOffline{
+    "Keyboard is not connected（未连接键盘）\n\n程序继续离线运行：您的设置仍保留在程序中，重新连接键盘后即可写入。",
+    "Keyboard is not connected\n\nThe program goes on offline: your settings stay in the program and can be "
+    "written once a keyboard is connected again."};
 
 }  // namespace mainwindow_texts

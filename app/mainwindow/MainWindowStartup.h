@@ -9,4 +9,5 @@ class KeyboardConfiguration;
 
 // The start-up for CVelaApp::initInstance. `configuration` must outlive the start-up's run;
 // `commands` plugs in the windows of the transfer, backlight, firmware and key commands.
-CVelaApp::Startup mainWindowStartup(KeyboardConfiguration& configuration, CVelaDlg::Commands commands = {});
+CVelaApp::Startup mainWindowStartup(KeyboardConfiguration& configuration, CVelaDlg::Commands commands = {},
+                                    CVelaDlg::Options options = {});

@@ -22,8 +22,9 @@ std::optional<QString> FakeFileDialogs::answer(bool save, const QString& filter,
     return next.path;
 }
 
-bool FakeMessageBoxes::ask(QWidget*, const QString& text, const QString& yes, const QString& no) {
-    questions_.push_back({text, yes, no});
+bool FakeMessageBoxes::ask(QWidget*, const QString& text, const QString& yes, const QString& no,
+                           Default defaultButton) {
+    questions_.push_back({text, yes, no, defaultButton});
     if (answers_.empty())
         return false;
     const bool answer = answers_.front();

@@ -42,10 +42,12 @@ public:
         QString text;
         QString yes;
         QString no;
+        Default defaultButton = Default::Yes;
     };
 
     void show(QWidget*, const QString& text) override { texts_.push_back(text); }
-    bool ask(QWidget*, const QString& text, const QString& yes, const QString& no) override;
+    using MessageBoxes::ask;
+    bool ask(QWidget*, const QString& text, const QString& yes, const QString& no, Default defaultButton) override;
     // Every text shown, in order.
     const std::vector<QString>& texts() const { return texts_; }
     // The next question is answered `yes` (true) or `no`.

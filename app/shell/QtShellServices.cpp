@@ -57,12 +57,13 @@ void QtMessageBoxes::show(QWidget* parent, const QString& text) {
     box.exec();
 }
 
-bool QtMessageBoxes::ask(QWidget* parent, const QString& text, const QString& yes, const QString& no) {
+bool QtMessageBoxes::ask(QWidget* parent, const QString& text, const QString& yes, const QString& no,
+                         Default defaultButton) {
     QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationName), text, QMessageBox::NoButton,
                     parent);
     QPushButton* yesButton = box.addButton(yes, QMessageBox::YesRole);
     QPushButton* noButton = box.addButton(no, QMessageBox::NoRole);
-    box.setDefaultButton(yesButton);
+    box.setDefaultButton(defaultButton == Default::Yes ? yesButton : noButton);
     box.setEscapeButton(noButton);
     box.exec();
     return box.clickedButton() == yesButton;

@@ -17,7 +17,9 @@ public:
 class QtMessageBoxes final : public MessageBoxes {
 public:
     void show(QWidget* parent, const QString& text) override;
-    bool ask(QWidget* parent, const QString& text, const QString& yes, const QString& no) override;
+    using MessageBoxes::ask;
+    bool ask(QWidget* parent, const QString& text, const QString& yes, const QString& no,
+             Default defaultButton) override;
 };
 
 class QtColourDialog final : public ColourDialog {

@@ -38,9 +38,16 @@ public:
     // Shows `text` with one OK button and the program's name as caption; returns when the user
     // has dismissed it.
     virtual void show(QWidget* parent, const QString& text) = 0;
+    // Which button Enter presses.
+    enum class Default { Yes, No };
     // Asks `text` with two buttons, `yes` and `no` (in the window's language), and the
-    // program's name as caption. True when the user chose `yes`; closing the box is `no`.
-    virtual bool ask(QWidget* parent, const QString& text, const QString& yes, const QString& no) = 0;
+    // program's name as caption. True when the user chose `yes`; closing the box or Esc is
+    // `no`, Enter is the default button.
+    virtual bool ask(QWidget* parent, const QString& text, const QString& yes, const QString& no,
+                     Default defaultButton) = 0;
+    bool ask(QWidget* parent, const QString& text, const QString& yes, const QString& no) {
+        return ask(parent, text, yes, no, Default::Yes);
+    }
 };
 
 class ColourDialog {

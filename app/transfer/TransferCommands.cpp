@@ -8,6 +8,7 @@
 #include "CVelaDialogFirmwareUpdate.h"
 #include "KeyboardConfiguration.h"
 #include "ShellServices.h"
+#include "TransferRunner.h"
 #include "TransferTexts.h"
 #include "VerifiedWrite.h"
 
@@ -52,9 +53,22 @@ void restoreKeys(QWidget* parent, const std::shared_ptr<const KeyWriteCheck>& st
 
 }  // namespace
 
+bool keyboardReadyForTransfer(QWidget* parent, KeyboardConfiguration& configuration, ShellServices& services,
+                              TransferRunner& runner) {
+    if (configuration.device.isOpen())
+        return true;
+    // Opening replaces the device the worker would use, so not while a job is still ending.
+    if (!runner.busy() && configuration.device.__createDev())
+        return true;
+    showText(parent, services, transfer_texts::kNoKeyboard, configuration.language);
+    return false;
+}
+
 CVelaDialogProgress::Result runTransferJob(QWidget* parent, TransferJob job, KeyboardConfiguration& configuration,
                                            SkinResources& skin, ShellServices& services, TransferRunner& runner,
                                            TransferWaits waits) {
+    if (!keyboardReadyForTransfer(parent, configuration, services, runner))
+        return CVelaDialogProgress::Cancelled;
     const auto result = runProgress(parent, CVelaDialogProgress::jobWork(job), configuration, skin, runner, waits);
     if (result == CVelaDialogProgress::Failed)
         showText(parent, services, transfer_texts::kTransferFailed, configuration.language);
@@ -80,6 +94,8 @@ QString writeKeysMismatchText(const VerifyReport& report, std::string_view langu
 bool runWriteKeysCommand(QWidget* parent, KeyboardConfiguration& configuration, SkinResources& skin,
                          ShellServices& services, TransferRunner& runner, TransferWaits waits) {
     using namespace transfer_texts;
+    if (!keyboardReadyForTransfer(parent, configuration, services, runner))
+        return false;
     // The worker fills the state before it posts the job's end, and this thread reads it only
     // once that end has closed the window. A cancelled job may still be at work on it, so the
     // work shares it and this thread drops it unread.
@@ -118,6 +134,8 @@ bool runReadAllCommand(QWidget* parent, KeyboardConfiguration& configuration, Sk
 
 void runFirmwareUpdateCommand(QWidget* parent, KeyboardConfiguration& configuration, SkinResources& skin,
                               ShellServices& services, TransferRunner& runner) {
+    if (!keyboardReadyForTransfer(parent, configuration, services, runner))
+        return;
     CVelaDialogFirmwareUpdate dialog(configuration, skin, services, runner, parent);
     dialog.exec();
 }

@@ -23,9 +23,17 @@ struct TransferWaits {
     std::chrono::milliseconds lightSettle{1000};
 };
 
+// Whether a keyboard is open for a transfer. One that has come since the program last looked
+// is opened now (unless a transfer is still ending on the worker); without one the user is
+// told that no keyboard is connected and nothing was sent, in the configuration's language.
+// Every command below asks this first.
+bool keyboardReadyForTransfer(QWidget* parent, KeyboardConfiguration& configuration, ShellServices& services,
+                              TransferRunner& runner);
+
 // Runs the progress window with `job` modally and returns how it ended. On Failed it has
 // already told the user, in the configuration's language, that the transfer failed; on
-// Finished the caller shows "OK!"; on Cancelled nothing is shown.
+// Finished the caller shows "OK!"; on Cancelled nothing is shown (also the result when no
+// keyboard is connected: keyboardReadyForTransfer has said so and no window was shown).
 CVelaDialogProgress::Result runTransferJob(QWidget* parent, TransferJob job, KeyboardConfiguration& configuration,
                                            SkinResources& skin, ShellServices& services, TransferRunner& runner,
                                            TransferWaits waits = {});
@@ -52,6 +60,6 @@ QString writeKeysMismatchText(const VerifyReport& report, std::string_view langu
 bool runReadAllCommand(QWidget* parent, KeyboardConfiguration& configuration, SkinResources& skin,
                        ShellServices& services, TransferRunner& runner, TransferWaits waits = {});
 
-// Update: runs the firmware window until the user closes it.
+// Update: runs the firmware window until the user closes it (not at all without a keyboard).
 void runFirmwareUpdateCommand(QWidget* parent, KeyboardConfiguration& configuration, SkinResources& skin,
                               ShellServices& services, TransferRunner& runner);

@@ -34,6 +34,13 @@ inline constexpr Text kNo{"否", "No"};
 // The keys held before the write are on the keyboard again.
 inline constexpr Text kRestoreDone{"已恢复写入前键盘中的按键设置。", "The keyboard holds its previous keys again."};
 
+// A transfer asked for while no keyboard is connected (the program edits offline): nothing
+// was sent, and the settings stay in the program.
+inline constexpr Text kNoKeyboard{"未连接键盘，因此没有与键盘进行任何传输。\n您的设置仍保留在程序中：请连接键盘（或启动键盘模拟器）后重试。",
+                                  "No keyboard is connected, so nothing was sent to or read from it.\n"
+                                  "Your settings stay in the program: connect the keyboard (or start the "
+                                  "keyboard emulator) and try again."};
+
 // Firmware outcomes by the wParam of WM_TRANSFER_FINISHED.
 inline constexpr int kFirmwareDownloaded = 1;
 inline constexpr int kFirmwareFailed = 2;

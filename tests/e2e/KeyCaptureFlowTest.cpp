@@ -30,6 +30,7 @@
 #include "KeyMapItems.h"
 #include "KeyTable.h"
 #include "KeyboardConfiguration.h"
+#include "Profile.h"
 #include "TransferJobs.h"
 #include "XDesktop.h"
 
@@ -455,6 +456,97 @@ TEST_F(KeyCaptureFlow, TheMouseActionMenuWorksWhileAMacroRecords) {
     EXPECT_EQ(macro[0], "Mouse Key Left");
     EXPECT_EQ(macro[1], "<0 ms>");
     EXPECT_EQ(macro[2], "A");
+}
+
+// Without a keyboard the user chooses to edit offline, assigns a key and saves a profile; then
+// the emulator comes, the program says so, and WriteKeys writes the edited keys to it.
+class OfflineFlow : public KeyCaptureFlow {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr)
+            GTEST_SKIP() << "needs an X display (run under scripts/with-xvfb)";
+        // Started and stopped: the program looks at the emulator's socket, where nothing
+        // listens until the test starts it again.
+        ASSERT_TRUE(emulator.start()) << emulator.error();
+        ASSERT_TRUE(emulator.stop());
+    }
+
+    // The program's message box (its name, not the main window's size), given the focus, as
+    // no window manager does here.
+    std::optional<Window> messageBox(std::chrono::milliseconds timeout = 15s) {
+        auto box = waitFor("KelvaneX30", [](const Window& w) { return !isMain(w); }, timeout);
+        if (box) {
+            runQuiet("xdotool windowfocus --sync " + box->id);
+            std::this_thread::sleep_for(300ms);
+        }
+        return box;
+    }
+};
+
+TEST_F(OfflineFlow, EditedOfflineSavedAndWrittenToAKeyboardThatCameLater) {
+    constexpr int kKey = 33;
+    ASSERT_TRUE(program.start());
+    auto question = messageBox();
+    ASSERT_TRUE(question) << "no question without a keyboard";
+    EXPECT_TRUE(visibleWindows("KelvaneX30").size() == 1) << "the main window showed before the choice";
+    screenshot("offline-01-question");
+    // Quit is the default: the user moves to "Edit offline" and presses it.
+    type("key Tab");
+    type("key space");
+    auto found = waitFor("KelvaneX30", isMain);
+    ASSERT_TRUE(found) << "no main window after choosing to edit offline";
+    main = *found;
+    std::this_thread::sleep_for(500ms);
+    pointAt(main, 600, 60);
+    windowShot("offline-02-main", main);
+
+    // WriteKeys says there is no keyboard, and nothing is sent.
+    clickAt(main, kWriteKeysX, kWriteKeysY);
+    auto noKeyboard = messageBox();
+    ASSERT_TRUE(noKeyboard) << "WriteKeys said nothing offline";
+    screenshot("offline-03-writekeys-no-keyboard");
+    type("key Return");
+    ASSERT_TRUE(waitFor("KelvaneX30", isMain));
+
+    auto dialog = openKey(kKey);
+    ASSERT_TRUE(dialog) << "no key dialog offline";
+    clickItem(*dialog, kKeyMapFirstTab + 3);
+    clickItem(*dialog, 407);  // Volume Up
+    ok(*dialog);
+
+    // Save the profile through the file dialog.
+    const std::filesystem::path profile = std::filesystem::path(emulator.tempDir()) / "offline.pro";
+    clickAt(main, 80, 112);
+    const auto save = waitFor("Save As", [](const Window&) { return true; }, 5s);
+    ASSERT_TRUE(save) << "Save showed no file dialog";
+    runQuiet("xdotool windowfocus --sync " + save->id);
+    std::this_thread::sleep_for(300ms);
+    type("type --delay 5 '" + profile.string() + "'");
+    type("key Return");
+    for (int i = 0; i < 50 && !std::filesystem::exists(profile); ++i)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(std::filesystem::exists(profile)) << "the profile was not saved";
+
+    // The keyboard comes: the program says so and uses it.
+    ASSERT_TRUE(emulator.start()) << emulator.error();
+    auto arrived = messageBox();
+    ASSERT_TRUE(arrived) << "the program did not say that a keyboard came";
+    screenshot("offline-04-keyboard-arrived");
+    type("key Return");
+    ASSERT_TRUE(waitFor("KelvaneX30", isMain));
+    writeKeys();
+
+    KeyboardConfiguration reader;
+    readBack(reader);
+    EXPECT_EQ(reader.kindOf(kKey, 0), KeyFunctionKind::Multimedia);
+    EXPECT_EQ(reader.code[kKey][0], 113);
+    // The profile holds the same key.
+    KeyboardConfiguration saved;
+    saved.buildKeyCatalogue();
+    saved.clearConfiguration();
+    ASSERT_TRUE(loadProfile(saved, profile).ok);
+    EXPECT_EQ(saved.kindOf(kKey, 0), KeyFunctionKind::Multimedia);
+    EXPECT_EQ(saved.code[kKey][0], 113);
 }
 
 }  // namespace

@@ -145,16 +145,28 @@ TEST_F(KeyboardGoneTest, WatcherNoticesTheEmulatorGoing) {
     EXPECT_EQ(fakes.messageBoxes->texts(), (std::vector<QString>{QStringLiteral("Keyboard is not connected")}));
 }
 
-TEST_F(KeyboardGoneTest, WithoutKeyboardAtStartExecSaysSoAndEnds) {
+TEST_F(KeyboardGoneTest, WithoutKeyboardAtStartExecSaysWhatToCheckAndEndsUnlessOfflineIsChosen) {
     own.stop();
     window.reset();
     configuration.device.__closeDev();  // the fixture's window opened it
     makeWindow();
     EXPECT_FALSE(window->keyboardConnected());
     window->hide();
+    // No answer: the box was closed (Enter and Esc give the same, Quit being its default).
     EXPECT_EQ(window->exec(), QDialog::Accepted);
-    EXPECT_EQ(fakes.messageBoxes->texts(), (std::vector<QString>{QStringLiteral("Keyboard is not connected!")}));
+    EXPECT_TRUE(fakes.messageBoxes->texts().empty());
+    ASSERT_EQ(fakes.messageBoxes->questions().size(), 1u);
+    const FakeMessageBoxes::Question& question = fakes.messageBoxes->questions()[0];
+    EXPECT_TRUE(question.text.startsWith(QStringLiteral("Keyboard is not connected!\n\n"))) << question.text.toStdString();
+    EXPECT_TRUE(question.text.contains(QStringLiteral("USB cable"))) << question.text.toStdString();
+    EXPECT_TRUE(question.text.contains(QStringLiteral("./run"))) << question.text.toStdString();
+    EXPECT_TRUE(question.text.contains(QStringLiteral("kx30-emulator"))) << question.text.toStdString();
+    EXPECT_TRUE(question.text.endsWith(QStringLiteral("once it is connected."))) << question.text.toStdString();
+    EXPECT_EQ(question.yes, QStringLiteral("Edit offline"));
+    EXPECT_EQ(question.no, QStringLiteral("Quit"));
+    EXPECT_EQ(question.defaultButton, MessageBoxes::Default::No);
     EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->isOffline());
 }
 
 }  // namespace

@@ -7,8 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -36,6 +39,40 @@ void drain(int fd, std::string& text) {
     }
 }
 
+// "nobody" may not enter the build tree when the clone lies in root's home, so it runs a copy
+// of kx30ctl and of the libraries built beside it from a folder everyone may read, made once
+// per test process and removed at its end. Empty when the copy could not be made.
+// (A plain array, so the clean-up at exit never meets a destroyed string.)
+char nobodyFolder[] = "/tmp/kx30ctl-nobody-XXXXXX";
+
+const std::string& nobodyBinaryFolder() {
+    namespace fs = std::filesystem;
+    static const std::string folder = [] {
+        char* dirTemplate = nobodyFolder;
+        if (!::mkdtemp(dirTemplate)) return std::string();
+        const fs::path dir = dirTemplate;
+        std::error_code error;
+        const fs::path binary = ctlBinaryPath();
+        fs::copy_file(binary, dir / binary.filename(), error);
+        const fs::path libraries = binary.parent_path().parent_path() / "lib";
+        for (const fs::directory_entry& entry : fs::directory_iterator(libraries, error)) {
+            if (entry.path().filename().string().find(".so") == std::string::npos) continue;
+            // Symbolic links (libX.so -> libX.so.1) are copied as the files they name.
+            fs::copy_file(entry.path(), dir / entry.path().filename(), fs::copy_options::overwrite_existing, error);
+        }
+        std::string result = dirTemplate;
+        if (::chmod(dirTemplate, 0755) != 0 || !fs::exists(dir / binary.filename())) {
+            fs::remove_all(dir, error);
+            return std::string();
+        }
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir, error))
+            ::chmod(entry.path().c_str(), 0755);
+        std::atexit([] { std::error_code ignored; fs::remove_all(nobodyFolder, ignored); });
+        return result;
+    }();
+    return folder;
+}
+
 }  // namespace
 
 CtlRun runCtl(const std::vector<std::string>& args, const CtlRunOptions& options) {
@@ -53,7 +90,19 @@ CtlRun runCtl(const std::vector<std::string>& args, const CtlRunOptions& options
         return run;
     }
 
-    std::vector<std::string> argvStrings{ctlBinaryPath()};
+    std::string binary = ctlBinaryPath();
+    std::string libraryPath;
+    if (options.asNobody) {
+        const std::string& folder = nobodyBinaryFolder();
+        if (folder.empty()) {
+            ::rmdir(dir);
+            run.exitCode = 126;  // as when the user cannot be changed: the caller skips
+            return run;
+        }
+        binary = folder + "/" + std::filesystem::path(binary).filename().string();
+        libraryPath = folder;
+    }
+    std::vector<std::string> argvStrings{binary};
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& s : argvStrings) argv.push_back(s.data());
@@ -75,6 +124,7 @@ CtlRun runCtl(const std::vector<std::string>& args, const CtlRunOptions& options
         if (options.asNobody && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 ||
                                  ::setuid(65534) != 0))
             ::_exit(126);
+        if (!libraryPath.empty()) ::setenv("LD_LIBRARY_PATH", libraryPath.c_str(), 1);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }

@@ -26,6 +26,20 @@ std::optional<KeyboardAccessReport> keyboardPermissionProblem() {
 }
 
 std::string keyboardUnavailableText(std::string_view language) {
-    if (auto problem = keyboardPermissionProblem()) return permissionProblemText(*problem, language);
-    return "Keyboard is not connected!";
+    const bool chinese = language == "zh-CN";
+    std::string text = chinese ? "Keyboard is not connected!（未连接键盘）\n\n" : "Keyboard is not connected!\n\n";
+    if (auto problem = keyboardPermissionProblem()) {
+        text += permissionProblemText(*problem, language);
+        text += '\n';
+    } else {
+        text += chinese ? "请检查键盘的 USB 线是否插紧，或换一个 USB 接口再试。\n"
+                        : "Check that the keyboard's USB cable is plugged in firmly, or try another USB port.\n";
+    }
+    const std::string emulator = emulatorAdviceText(language);
+    if (!emulator.empty()) {
+        text += '\n';
+        text += emulator;
+    }
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
 }

@@ -39,6 +39,13 @@ std::string emulatorLocationText();
 // present could be opened; nullopt when there is none (no keyboard at all, or one that opens).
 std::optional<KeyboardAccessReport> keyboardPermissionProblem();
 
-// The main window's start-up message when __createDev failed: the permission explanation
-// when a keyboard is present but may not be opened, else "Keyboard is not connected!".
+// The platform's advice for a user without a keyboard at hand: how to get an emulated one (on
+// Linux `./run` or `kx30-emulator`, and where it is looked for); "" where there is none.
+// Ends with a line end when not empty.
+std::string emulatorAdviceText(std::string_view language);
+
+// The main window's start-up message when __createDev failed: "Keyboard is not connected!"
+// (so in either language), a blank line, then what to check: the permission problem and its
+// remedy when a keyboard is present but may not be opened, else the cable; then the
+// platform's emulator advice. LF line ends, no trailing line end.
 std::string keyboardUnavailableText(std::string_view language);

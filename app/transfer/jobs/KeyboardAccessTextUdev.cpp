@@ -35,6 +35,15 @@ std::string noKeyboardText() {
     return "no keyboard found: none on USB, and no emulator listening at " + emulatorSocketPath();
 }
 
+std::string emulatorAdviceText(std::string_view language) {
+    const std::string socket = emulatorSocketPath();
+    if (language == kChinese)
+        return "没有键盘？键盘模拟器可以代替它：./run 会先启动模拟器再启动本程序；也可以自行运行 "
+               "kx30-emulator（本程序在 " + socket + " 查找它）。\n";
+    return "No keyboard at hand? The keyboard emulator can stand in for it: ./run starts it before the "
+           "program, or start kx30-emulator yourself (the program looks for it at " + socket + ").\n";
+}
+
 std::string keyboardSourcesText() { return "neither on USB nor an emulator"; }
 
 std::string permissionRemedyHint() { return " (see the udev rule)"; }

@@ -22,6 +22,8 @@ std::string permissionProblemText(const KeyboardAccessReport& report, std::strin
 
 std::string noKeyboardText() { return "no keyboard found: none on USB"; }
 
+std::string emulatorAdviceText(std::string_view) { return ""; }
+
 std::string keyboardSourcesText() { return "none on USB"; }
 
 std::string permissionRemedyHint() { return ""; }
