@@ -10,6 +10,11 @@
 namespace {
 // Several notifications for one plug or unplug arrive within a few milliseconds.
 constexpr int kFoldMs = 50;
+
+// An emulator reached over TCP ("tcp:127.0.0.1:PORT") has no file to watch.
+bool isTcpEmulator(const QString& location) {
+    return location.startsWith(QLatin1String("tcp:"));
+}
 }  // namespace
 
 DeviceWatcher::DeviceWatcher(QString emulatorSocket, int pollMs, QObject* parent)
@@ -40,7 +45,7 @@ void DeviceWatcher::start() {
             connect(notifier_, &QSocketNotifier::activated, this, &DeviceWatcher::readHidrawEvents);
         }
     }
-    if (!socketPath_.isEmpty()) {
+    if (!socketPath_.isEmpty() && !isTcpEmulator(socketPath_)) {
         const QString folder = QFileInfo(socketPath_).absolutePath();
         if (QFileInfo(folder).isDir()) {
             folderWatch_ = new QFileSystemWatcher(this);
@@ -84,9 +89,9 @@ void DeviceWatcher::tick() {
     // The monitor tells every hidraw change, and a socket that is gone was told by the folder
     // watch; what is left to look for is an emulator that died and left its socket behind. So
     // with the monitor open and no socket there, a tick asks nothing (for a real keyboard that
-    // saves a device enumeration every second).
+    // saves a device enumeration every second). An emulator over TCP can only be asked.
     const bool socketThere = !socketPath_.isEmpty() && QFileInfo::exists(socketPath_);
-    if (monitor_ && !socketThere)
+    if (monitor_ && !socketThere && !isTcpEmulator(socketPath_))
         return;
     emit changed();
 }

@@ -2,7 +2,8 @@
 // Tells when devices may have come or gone: hidraw devices appearing or leaving (a libudev
 // monitor), the emulator's socket appearing or leaving (a watch on its folder), and a cheap
 // periodic tick that catches an emulator that died without removing its socket (the tick
-// stays quiet while the monitor runs and no socket is there). It only says
+// stays quiet while the monitor runs and no socket is there; an emulator reached over TCP is
+// only found by the tick). It only says
 // "something changed"; whoever listens asks the library whether the keyboard is still there.
 
 #include <QObject>

@@ -1,6 +1,6 @@
 // The device watcher on its own: a socket file that comes or goes is told once, and the
 // periodic tick asks only while there is something only a tick can notice (a socket left
-// behind by an emulator that died, or no hidraw monitor).
+// behind by an emulator that died, an emulator over TCP, or no hidraw monitor).
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -69,6 +69,13 @@ TEST(DeviceWatcher, TickAsksOnlyWhatNothingElseTells) {
 
     watcher.stop();
     EXPECT_EQ(changesWithin(watcher, 100), 0);
+}
+
+TEST(DeviceWatcher, AnEmulatorOverTcpIsAskedForByTheTick) {
+    // No file to watch: the tick asks whatever the hidraw monitor does.
+    DeviceWatcher watcher(QStringLiteral("tcp:127.0.0.1:5018"), 20);
+    watcher.start();
+    EXPECT_GE(changesReaching(watcher, 3), 3);
 }
 
 TEST(DeviceWatcher, SocketComingAndGoingIsToldOnce) {
