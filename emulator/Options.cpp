@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "Net.h"
+
 namespace kx30emu {
 
 std::string defaultSocketPath() {
@@ -13,6 +15,7 @@ std::string defaultSocketPath() {
 
 bool parseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
     options.socketPath = defaultSocketPath();
+    bool socketGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const auto value = [&](std::string& out) {
@@ -28,6 +31,20 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
             options.help = true;
         } else if (a == "--socket") {
             if (!value(options.socketPath)) return false;
+            if (!net::haveUnixSockets()) {
+                error = "--socket: there are no Unix-domain sockets on Windows; use --tcp PORT";
+                return false;
+            }
+            socketGiven = true;
+        } else if (a == "--tcp") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            const long port = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || v[0] == '-' || v[0] == '+' || *end != '\0' || port < 0 || port > 65535) {
+                error = "--tcp needs a port number 0..65535 (0: any free port), not '" + v + "'";
+                return false;
+            }
+            options.tcpPort = static_cast<std::uint16_t>(port);
         } else if (a == "--state") {
             if (!value(options.stateFile)) return false;
             if (options.stateFile.empty()) {
@@ -72,20 +89,39 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
             return false;
         }
     }
+    if (options.tcpPort && socketGiven) {
+        error = "--socket and --tcp exclude each other";
+        return false;
+    }
+    if (!options.tcpPort && !options.help) {
+        if (!net::haveUnixSockets()) {
+            error = "on Windows the emulator listens on TCP only: give --tcp PORT";
+            return false;
+        }
+        if (!socketGiven && options.socketPath.starts_with("tcp:")) {
+            error = "KELVANE_X30_EMULATOR is a TCP address (" + options.socketPath +
+                    "): give its port with --tcp PORT";
+            return false;
+        }
+    }
     return true;
 }
 
 std::string usage() {
-    return R"USAGE(Usage: kx30-emulator [--socket PATH] [--state FILE] [--version TEXT] [--log]
-                     [--usb-pacing] [--disconnect-after N] [--silent] [--stray]
+    return R"USAGE(Usage: kx30-emulator [--socket PATH | --tcp PORT] [--state FILE] [--version TEXT]
+                     [--log] [--usb-pacing] [--disconnect-after N] [--silent] [--stray]
                      [--malformed MODE] [--help]
 
 Stands in for the keyboard: listens on a Unix-domain SOCK_SEQPACKET socket where every
-message is one 65-byte report (report id 0, then 64 payload bytes).
+message is one 65-byte report (report id 0, then 64 payload bytes), or with --tcp on
+127.0.0.1, where the same reports follow each other on the stream.
 
   --socket PATH         where to listen (default: $KELVANE_X30_EMULATOR, else
                         $XDG_RUNTIME_DIR/kelvane-x30-emulator.sock, else
-                        /tmp/kelvane-x30-emulator.sock)
+                        /tmp/kelvane-x30-emulator.sock); not on Windows
+  --tcp PORT            listen on TCP 127.0.0.1:PORT instead (0: a free port; "ready"
+                        names the one taken). The library reaches it with
+                        KELVANE_X30_EMULATOR=tcp:127.0.0.1:PORT. The only way on Windows
   --state FILE          keep the memory (key records, light bytes, version) in FILE:
                         loaded at start, saved after each finished key or light write
   --version TEXT        the version text (at most 62 bytes; default
@@ -107,7 +143,8 @@ message is one 65-byte report (report id 0, then 64 payload bytes).
   --help                this text
 
 Standard output, one line each, flushed:
-  ready PATH                          listening
+  ready PATH | ready tcp:127.0.0.1:PORT
+                                      listening
   keys-written RECORDS                a key write ended (RECORDS stored in it)
   keys-read                           the key request was answered
   lights-written R,G,B R,G,B R,G,B R,G,B
@@ -121,7 +158,7 @@ Standard output, one line each, flushed:
   disconnected                        after --disconnect-after
 
 Exit status: 0 on SIGTERM/SIGINT or after --disconnect-after; 1 when it cannot start
-(another emulator listens on PATH, bad state file, ...); 2 on a bad command line.
+(another emulator listens on PATH or PORT, bad state file, ...); 2 on a bad command line.
 )USAGE";
 }
 

@@ -1,24 +1,13 @@
 #include "SocketServer.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace kx30emu {
 
 namespace {
-
-volatile std::sig_atomic_t gStop = 0;
 
 // The full-speed interrupt endpoint moves one report per 1 ms frame in each direction.
 constexpr auto kFrame = std::chrono::milliseconds(1);
@@ -30,14 +19,6 @@ std::chrono::steady_clock::time_point nextFrame(std::chrono::steady_clock::time_
     auto next = deadline + kFrame;
     if (next <= now) next = now + kFrame;
     return next;
-}
-
-bool fillAddress(const std::string& path, sockaddr_un& addr) {
-    std::memset(&addr, 0, sizeof addr);
-    addr.sun_family = AF_UNIX;
-    if (path.empty() || path.size() >= sizeof addr.sun_path) return false;
-    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-    return true;
 }
 
 }  // namespace
@@ -53,59 +34,15 @@ SocketServer::SocketServer(KeyboardMemory& memory, FaultModes modes, bool log)
 
 SocketServer::~SocketServer() {
     for (Connection& c : connections_) closeConnection(c);
-    if (listenFd_ >= 0) {
-        ::close(listenFd_);
-        // Remove the socket file only while it is still the one we bound.
-        struct stat st {};
-        if (::lstat(path_.c_str(), &st) == 0 && st.st_ino == inode_) ::unlink(path_.c_str());
-    }
+    net::closeListener(listener_);
 }
 
-void SocketServer::requestStop() { gStop = 1; }
+bool SocketServer::listenUnix(const std::string& path, std::string& error) {
+    return net::listenUnix(path, listener_, error);
+}
 
-bool SocketServer::listen(const std::string& path, std::string& error) {
-    sockaddr_un addr{};
-    if (!fillAddress(path, addr)) {
-        error = "socket path '" + path + "' is empty or longer than " +
-                std::to_string(sizeof addr.sun_path - 1) + " bytes";
-        return false;
-    }
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0) {
-        if (!S_ISSOCK(st.st_mode)) {
-            error = path + " exists and is not a socket; not touching it";
-            return false;
-        }
-        const int probe = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-        if (probe < 0) {
-            error = std::string("socket: ") + std::strerror(errno);
-            return false;
-        }
-        const bool answered =
-            ::connect(probe, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
-        ::close(probe);
-        if (answered) {
-            error = "another emulator is already listening on " + path;
-            return false;
-        }
-        // Nobody listens: a socket file left behind by an emulator that died.
-        ::unlink(path.c_str());
-    }
-    listenFd_ = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (listenFd_ < 0) {
-        error = std::string("socket: ") + std::strerror(errno);
-        return false;
-    }
-    if (::bind(listenFd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 ||
-        ::listen(listenFd_, 16) != 0) {
-        error = "cannot listen on " + path + ": " + std::strerror(errno);
-        ::close(listenFd_);
-        listenFd_ = -1;
-        return false;
-    }
-    if (::lstat(path.c_str(), &st) == 0) inode_ = st.st_ino;
-    path_ = path;
-    return true;
+bool SocketServer::listenTcp(std::uint16_t port, std::string& error) {
+    return net::listenTcp(port, listener_, error);
 }
 
 void SocketServer::event(const std::string& line) { printEvent(line); }
@@ -118,44 +55,54 @@ void SocketServer::logReport(const char* dir, const Report& r, bool fromHost) {
 
 void SocketServer::acceptAll() {
     for (;;) {
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd < 0) {
-            if (errno == EINTR) continue;
-            return;  // EAGAIN: nobody else waiting; other errors: try again next round
-        }
-        if (modes_.usbPacing) {
-            // A small buffer, so that what the host writes waits on us as it would on USB.
-            const int size = 1024;
-            ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
-            ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
-        }
+        // Under pacing a small buffer, so that what the host writes waits on us as on USB.
+        const net::Handle h = net::accept(listener_, modes_.usbPacing);
+        if (h == net::kNoHandle) return;
         Connection c;
-        c.fd = fd;
+        c.handle = h;
         c.firmware = std::make_unique<KeyboardFirmware>(memory_);
         connections_.push_back(std::move(c));
-        if (log_) std::fprintf(stderr, "connection %d opened\n", fd);
+        if (log_) std::fprintf(stderr, "connection %lld opened\n", static_cast<long long>(h));
     }
 }
 
 bool SocketServer::receiveOne(Connection& c) {
-    std::uint8_t buf[1024];
-    const ssize_t n = ::recv(c.fd, buf, sizeof buf, MSG_DONTWAIT | MSG_TRUNC);
-    if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
-    if (n == 0 && c.hangupSeen) return false;  // peer closed and everything it sent is read
-    if (n == 0) {
-        // A zero-length message on a live connection; a closed one is seen as hang-up.
-        pollfd p{c.fd, POLLIN, 0};
-        if (::poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR))) return false;
+    if (listener_.kind == net::Kind::Packet) {
+        std::uint8_t buf[1024];
+        const long n = net::receive(c.handle, net::Kind::Packet, buf, sizeof buf);
+        if (n == net::kWouldBlock) return true;
+        if (n == net::kGone) return false;  // peer closed and everything it sent is read
+        takeMessage(c, buf, n);
+        return true;
     }
+    // A stream: one report is gathered, and nothing after it is read yet, so that what the
+    // host sends next waits in the system as it would for the USB frame.
+    const long n = net::receive(c.handle, net::Kind::Stream, c.inbox.data() + c.received,
+                                kReportSize - c.received);
+    if (n == net::kWouldBlock) return true;
+    if (n == net::kGone) {
+        // The host closed in the middle of a report: its tail is a message too short.
+        if (c.received > 0) takeMessage(c, c.inbox.data(), static_cast<long>(c.received));
+        c.received = 0;
+        return false;
+    }
+    c.received += static_cast<std::size_t>(n);
+    if (c.received < kReportSize) return true;
+    c.received = 0;
+    takeMessage(c, c.inbox.data(), static_cast<long>(kReportSize));
+    return true;
+}
+
+void SocketServer::takeMessage(Connection& c, const std::uint8_t* bytes, long n) {
     if (modes_.usbPacing) c.nextReceive = nextFrame(c.nextReceive, Clock::now());
     ++received_;
     if (static_cast<std::size_t>(n) != kReportSize) {
-        std::fprintf(stderr, "kx30-emulator: ignored a host message of %zd bytes (a report is %zu)\n",
+        std::fprintf(stderr, "kx30-emulator: ignored a host message of %ld bytes (a report is %zu)\n",
                      n, kReportSize);
         event("ignored length " + std::to_string(n));
     } else {
         Report r;
-        std::memcpy(r.data(), buf, kReportSize);
+        std::memcpy(r.data(), bytes, kReportSize);
         logReport("host>", r, true);
         Outcome out = c.firmware->handle(r);
         for (const std::string& e : out.events) event(e);
@@ -165,7 +112,6 @@ bool SocketServer::receiveOne(Connection& c) {
         }
     }
     if (modes_.disconnectAfter > 0 && received_ >= modes_.disconnectAfter) unplugged_ = true;
-    return true;
 }
 
 bool SocketServer::sendPending(Connection& c) {
@@ -173,11 +119,12 @@ bool SocketServer::sendPending(Connection& c) {
         const auto now = Clock::now();
         if (modes_.usbPacing && now < c.nextSend) return true;
         const Report& r = c.outbox.front();
-        const ssize_t n = ::send(c.fd, r.data(), r.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return true;
-            return false;  // the host went away
-        }
+        const long n = net::send(c.handle, r.data() + c.sentOfFront, r.size() - c.sentOfFront);
+        if (n == net::kWouldBlock) return true;
+        if (n == net::kGone) return false;  // the host went away
+        c.sentOfFront += static_cast<std::size_t>(n);
+        if (c.sentOfFront < r.size()) return true;  // the rest once the stream takes more
+        c.sentOfFront = 0;
         logReport("kbd> ", r, false);
         c.outbox.pop_front();
         if (modes_.usbPacing) c.nextSend = nextFrame(c.nextSend, now);
@@ -186,85 +133,57 @@ bool SocketServer::sendPending(Connection& c) {
 }
 
 void SocketServer::closeConnection(Connection& c) {
-    if (c.fd < 0) return;
-    if (log_) std::fprintf(stderr, "connection %d closed\n", c.fd);
-    ::close(c.fd);
-    c.fd = -1;
+    if (c.handle == net::kNoHandle) return;
+    if (log_) std::fprintf(stderr, "connection %lld closed\n", static_cast<long long>(c.handle));
+    net::close(c.handle);
+    c.handle = net::kNoHandle;
 }
 
 void SocketServer::unplug() {
     for (Connection& c : connections_) closeConnection(c);
     connections_.clear();
-    ::close(listenFd_);
-    listenFd_ = -1;
-    ::unlink(path_.c_str());
+    net::closeListener(listener_);
     event("disconnected");
 }
 
 int SocketServer::run() {
-    sigset_t blocked, waitMask;
-    sigemptyset(&blocked);
-    sigaddset(&blocked, SIGTERM);
-    sigaddset(&blocked, SIGINT);
-    // Signals stay blocked except inside ppoll, so a stop request cannot slip in between
-    // the check and the wait.
-    sigprocmask(SIG_BLOCK, &blocked, &waitMask);
-    sigdelset(&waitMask, SIGTERM);
-    sigdelset(&waitMask, SIGINT);
-
-    std::vector<pollfd> fds;
-    while (!gStop) {
+    std::vector<net::Watch> watches;
+    std::string error;
+    while (!net::stopRequested()) {
         const auto now = Clock::now();
         std::optional<Clock::time_point> wake;
         const auto wakeAt = [&](Clock::time_point t) {
             if (!wake || t < *wake) wake = t;
         };
-        fds.clear();
-        fds.push_back({listenFd_, POLLIN, 0});
+        watches.clear();
+        watches.push_back({listener_.handle, true});
         for (Connection& c : connections_) {
-            short ev = 0;
-            const bool mayReceive = !modes_.usbPacing || now >= c.nextReceive;
-            if (mayReceive)
-                ev |= POLLIN;
-            else
-                wakeAt(c.nextReceive);
+            net::Watch w;
+            w.read = !modes_.usbPacing || now >= c.nextReceive;
+            if (!w.read) wakeAt(c.nextReceive);
             if (!c.outbox.empty()) {
-                if (!modes_.usbPacing || now >= c.nextSend)
-                    ev |= POLLOUT;
-                else
-                    wakeAt(c.nextSend);
+                w.write = !modes_.usbPacing || now >= c.nextSend;
+                if (!w.write) wakeAt(c.nextSend);
             }
-            // A hung-up peer keeps reporting POLLHUP; leave it out while it has to wait.
-            fds.push_back({(ev == 0 && c.hangupSeen) ? -1 : c.fd, ev, 0});
+            // A hung-up peer keeps reporting hang-up; leave it out while it has to wait.
+            w.handle = (!w.read && !w.write && c.hangupSeen) ? net::kNoHandle : c.handle;
+            watches.push_back(w);
         }
-        timespec ts{};
-        timespec* timeout = nullptr;
-        if (wake) {
-            const auto left = std::max(Clock::duration::zero(), *wake - now);
-            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-            ts.tv_sec = static_cast<time_t>(ns / 1000000000);
-            ts.tv_nsec = static_cast<long>(ns % 1000000000);
-            timeout = &ts;
-        }
-        const int ready = ::ppoll(fds.data(), fds.size(), timeout, &waitMask);
-        if (ready < 0 && errno != EINTR) {
-            std::fprintf(stderr, "kx30-emulator: ppoll: %s\n", std::strerror(errno));
+        std::optional<std::chrono::nanoseconds> timeout;
+        if (wake) timeout = std::max(Clock::duration::zero(), *wake - now);
+        if (!net::waitAny(watches, timeout, error)) {
+            std::fprintf(stderr, "kx30-emulator: %s\n", error.c_str());
             return 1;
         }
-        if (ready <= 0) continue;
-        // Connections accepted below are polled from the next round on.
-        const std::size_t polled = fds.size() - 1;
+        // Connections accepted below are watched from the next round on.
+        const std::size_t polled = watches.size() - 1;
         for (std::size_t i = 0; i < polled && !unplugged_; ++i) {
             Connection& c = connections_[i];
-            const short rev = fds[i + 1].revents;
-            if (rev & (POLLHUP | POLLERR)) c.hangupSeen = true;
+            const net::Watch& w = watches[i + 1];
+            if (w.hangup) c.hangupSeen = true;
             bool alive = true;
-            if (rev & (POLLIN | POLLHUP | POLLERR)) {
-                if (fds[i + 1].events & POLLIN)
-                    alive = receiveOne(c);
-            }
-            if (alive && !unplugged_ && !c.outbox.empty() && (fds[i + 1].events & POLLOUT ||
-                                                              !modes_.usbPacing))
+            if ((w.readable || w.hangup) && w.read) alive = receiveOne(c);
+            if (alive && !unplugged_ && !c.outbox.empty() && (w.writable || !modes_.usbPacing))
                 alive = sendPending(c);
             if (!alive) closeConnection(c);
         }
@@ -272,8 +191,8 @@ int SocketServer::run() {
             unplug();
             return 0;
         }
-        std::erase_if(connections_, [](const Connection& c) { return c.fd < 0; });
-        if (fds[0].revents & POLLIN) acceptAll();
+        std::erase_if(connections_, [](const Connection& c) { return c.handle == net::kNoHandle; });
+        if (watches[0].readable) acceptAll();
     }
     return 0;
 }

@@ -1,20 +1,13 @@
 // kx30-emulator: the keyboard, as a process. See README.md and --help.
 
-#include <signal.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "KeyboardMemory.h"
+#include "Net.h"
 #include "Options.h"
 #include "SocketServer.h"
-
-namespace {
-
-void onStopSignal(int) { kx30emu::SocketServer::requestStop(); }
-
-}  // namespace
 
 int main(int argc, char** argv) {
     using namespace kx30emu;
@@ -41,18 +34,14 @@ int main(int argc, char** argv) {
     }
     if (options.version) memory.setVersion(*options.version);
 
-    struct sigaction sa {};
-    sa.sa_handler = onStopSignal;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGINT, &sa, nullptr);
-    signal(SIGPIPE, SIG_IGN);
-
+    net::startUp();
     SocketServer server(memory, options.faults, options.log);
-    if (!server.listen(options.socketPath, error)) {
+    const bool listening = options.tcpPort ? server.listenTcp(*options.tcpPort, error)
+                                           : server.listenUnix(options.socketPath, error);
+    if (!listening) {
         std::fprintf(stderr, "kx30-emulator: %s\n", error.c_str());
         return 1;
     }
-    printEvent("ready " + options.socketPath);
+    printEvent("ready " + server.address());
     return server.run();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Finding the keyboard: its configuration interface is USB HID interface 1 of vendor 0483,
-// product 5018. Real keyboards come first (hidapi enumeration), then an emulator when one
-// listens on its socket.
+// product 5018. Real keyboards come first (hidapi enumeration, SetupAPI on Windows), then an
+// emulator when one listens where KELVANE_X30_EMULATOR says: a Unix-domain socket, or TCP on
+// the loopback ("tcp:127.0.0.1:PORT").
 
 #include <cstdint>
 #include <string>
@@ -11,7 +12,8 @@
 #include "KelvaneX30Export.h"
 
 struct KX30_API KeyboardDeviceInfo {
-    std::string path;         // what CKelvaneX30Util opens: a hidraw path or "emulator:SOCKET"
+    std::string path;         // what CKelvaneX30Util opens: a device path, or "emulator:" and
+                              // the emulator's address (a socket path or tcp:127.0.0.1:PORT)
     std::string matchedPath;  // the path the interface rule was applied to
     int interfaceNumber = -1;
     bool emulator = false;
@@ -29,7 +31,26 @@ KX30_API std::string canonicalHidPath(std::uint16_t vendorId, std::uint16_t prod
 
 // Where an emulator listens: $KELVANE_X30_EMULATOR, else
 // $XDG_RUNTIME_DIR/kelvane-x30-emulator.sock, else /tmp/kelvane-x30-emulator.sock.
+// The text is an emulator address (see parseEmulatorAddress), usually a socket path.
 KX30_API std::string emulatorSocketPath();
+
+// An emulator address, as KELVANE_X30_EMULATOR gives it.
+struct KX30_API EmulatorAddress {
+    enum class Kind {
+        Socket,   // a Unix-domain socket path (not on Windows)
+        Tcp,      // TCP to 127.0.0.1:port
+        Refused,  // a "tcp:" address that is not on this machine or not well formed, or an
+                  // empty text: nothing is connected to
+    };
+    Kind kind = Kind::Refused;
+    std::string socketPath;  // Kind::Socket
+    std::uint16_t port = 0;  // Kind::Tcp: 1..65535
+};
+
+// "tcp:127.0.0.1:PORT" and "tcp:localhost:PORT" (PORT 1..65535 in decimal digits) are TCP on
+// the loopback; any other text starting with "tcp:" is refused, so the library never connects
+// to another host; anything else is a socket path.
+KX30_API EmulatorAddress parseEmulatorAddress(std::string_view text);
 
 // Every keyboard interface present, real ones first, in enumeration order.
 KX30_API std::vector<KeyboardDeviceInfo> listKeyboards();

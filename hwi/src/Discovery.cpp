@@ -30,11 +30,8 @@ std::vector<KeyboardDeviceInfo> listKeyboards() {
         }
         hid_free_enumeration(all);
     }
-    const std::string socket = emulatorSocketPath();
-    if (socketIsListening(socket)) {
-        found.push_back({kEmulatorPathPrefix + socket,
-                         canonicalHidPath(kVendorId, kProductId, 1, socket), 1, true});
-    }
+    const std::string emulator = emulatorSocketPath();
+    if (emulatorConnectError(emulator) == 0) found.push_back(emulatorDevice(emulator));
     return found;
 }
 
@@ -56,7 +53,7 @@ KeyboardAccess keyboardAccessFromError(int errorNumber) {
 std::vector<KeyboardAccessReport> probeKeyboards() {
     std::vector<KeyboardAccessReport> reports;
     for (KeyboardDeviceInfo& device : listKeyboards()) {
-        if (device.emulator) continue;  // the socket is probed below, with its errors
+        if (device.emulator) continue;  // the emulator is probed below, with its errors
         // hidapi's hidraw backend opens the node read-write; try exactly that.
         const int fd = ::open(device.path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
         const int error = fd < 0 ? errno : 0;
@@ -65,13 +62,10 @@ std::vector<KeyboardAccessReport> probeKeyboards() {
     }
     // A socket that refuses us for permission is an emulator we may not use; nothing
     // listening there (or no socket at all) is simply no emulator, as for listKeyboards().
-    const std::string socket = emulatorSocketPath();
-    const int error = socketConnectError(socket);
+    const std::string emulator = emulatorSocketPath();
+    const int error = emulatorConnectError(emulator);
     const KeyboardAccess access = keyboardAccessFromError(error);
-    if (access == KeyboardAccess::Ok || access == KeyboardAccess::PermissionDenied) {
-        reports.push_back({{kEmulatorPathPrefix + socket,
-                            canonicalHidPath(kVendorId, kProductId, 1, socket), 1, true},
-                           access, error});
-    }
+    if (access == KeyboardAccess::Ok || access == KeyboardAccess::PermissionDenied)
+        reports.push_back({emulatorDevice(emulator), access, error});
     return reports;
 }

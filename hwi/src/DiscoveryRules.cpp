@@ -38,6 +38,34 @@ std::string emulatorSocketPath() {
     return "/tmp/kelvane-x30-emulator.sock";
 }
 
+EmulatorAddress parseEmulatorAddress(std::string_view text) {
+    constexpr std::string_view kTcp = "tcp:";
+    EmulatorAddress address;
+    if (text.empty()) return address;
+    if (!text.starts_with(kTcp)) {
+        address.kind = EmulatorAddress::Kind::Socket;
+        address.socketPath = std::string(text);
+        return address;
+    }
+    const std::string_view rest = text.substr(kTcp.size());
+    const auto colon = rest.rfind(':');
+    if (colon == std::string_view::npos) return address;
+    // Only this machine: the host is matched as text and never looked up.
+    const std::string_view host = rest.substr(0, colon);
+    if (host != "127.0.0.1" && host != "localhost") return address;
+    const std::string_view digits = rest.substr(colon + 1);
+    if (digits.empty() || digits.size() > 5) return address;
+    unsigned port = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return address;
+        port = port * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (port == 0 || port > 65535) return address;
+    address.kind = EmulatorAddress::Kind::Tcp;
+    address.port = static_cast<std::uint16_t>(port);
+    return address;
+}
+
 const char* describeKeyboardAccess(KeyboardAccess access) {
     switch (access) {
     case KeyboardAccess::Ok: return "ok";

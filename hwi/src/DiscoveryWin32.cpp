@@ -1,7 +1,9 @@
 // Finding the keyboard on Windows: the present interfaces of the HID class, walked with
 // SetupAPI, and the interface rule applied to each device path as the system spells it
-// (\\?\hid#vid_0483&pid_5018&mi_01#...). No emulator is listed here: its transport does not
-// exist on Windows.
+// (\\?\hid#vid_0483&pid_5018&mi_01#...). An emulator is listed after them when one listens on
+// the loopback TCP port KELVANE_X30_EMULATOR names (tcp:127.0.0.1:PORT); Windows has no
+// emulator socket path.
+#include <winsock2.h>
 #include <windows.h>
 // windows.h first: the SetupAPI and HID headers build on its types. MinGW's hidsdi.h
 // declares C functions without saying so.
@@ -16,6 +18,7 @@ extern "C" {
 
 #include "Discovery.h"
 #include "HidWin32.h"
+#include "ReportChannels.h"
 
 namespace {
 
@@ -75,6 +78,8 @@ std::vector<KeyboardDeviceInfo> listKeyboards() {
         if (!matchesKeyboardPath(path)) continue;
         found.push_back({path, path, 1, false});
     }
+    const std::string emulator = emulatorSocketPath();
+    if (emulatorConnectError(emulator) == 0) found.push_back(emulatorDevice(emulator));
     return found;
 }
 
@@ -88,7 +93,8 @@ KeyboardAccess keyboardAccessFromError(int errorNumber) {
     case ERROR_PATH_NOT_FOUND:
     case ERROR_DEVICE_NOT_CONNECTED:
     case ERROR_NO_SUCH_DEVINST:
-    case ERROR_DEV_NOT_EXIST: return KeyboardAccess::Gone;
+    case ERROR_DEV_NOT_EXIST:
+    case WSAECONNREFUSED: return KeyboardAccess::Gone;
     default: return KeyboardAccess::Failed;
     }
 }
@@ -96,6 +102,11 @@ KeyboardAccess keyboardAccessFromError(int errorNumber) {
 std::vector<KeyboardAccessReport> probeKeyboards() {
     std::vector<KeyboardAccessReport> reports;
     for (KeyboardDeviceInfo& device : listKeyboards()) {
+        if (device.emulator) {
+            // Listed because it accepted a connection a moment ago.
+            reports.push_back({std::move(device), KeyboardAccess::Ok, 0});
+            continue;
+        }
         // Exactly the open the transport does, closed again at once. errorNumber is the
         // platform's error code here.
         DWORD error = ERROR_SUCCESS;

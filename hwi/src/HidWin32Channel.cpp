@@ -8,7 +8,7 @@
 #include <string>
 
 #include "HidWin32.h"
-#include "KeyboardUtil.h"
+#include "ReportChannels.h"
 
 namespace {
 
@@ -73,14 +73,6 @@ private:
     bool timedOut = false;
 };
 
-// The emulator's socket transport does not exist on Windows: such a path opens nothing.
-class AbsentChannel final : public IReportChannel {
-public:
-    bool isOpen() const override { return false; }
-    bool send(const std::uint8_t*, int, int) override { return false; }
-    int receive(std::uint8_t*, int, int) override { return -1; }
-};
-
 }  // namespace
 
 std::wstring widePath(const std::string& path) {
@@ -108,6 +100,6 @@ HANDLE openHidPath(const std::string& path, DWORD* error) {
 
 std::unique_ptr<IReportChannel> openReportChannel(const std::string& path) {
     const std::string prefix = kEmulatorPathPrefix;
-    if (path.compare(0, prefix.size(), prefix) == 0) return std::make_unique<AbsentChannel>();
+    if (path.compare(0, prefix.size(), prefix) == 0) return openEmulatorChannel(path.substr(prefix.size()));
     return std::make_unique<HidWin32Channel>(path);
 }

@@ -45,6 +45,6 @@ std::unique_ptr<IReportChannel> openHidapiChannel(const std::string& hidrawPath)
 
 std::unique_ptr<IReportChannel> openReportChannel(const std::string& path) {
     const std::string prefix = kEmulatorPathPrefix;
-    if (path.compare(0, prefix.size(), prefix) == 0) return openSocketChannel(path.substr(prefix.size()));
+    if (path.compare(0, prefix.size(), prefix) == 0) return openEmulatorChannel(path.substr(prefix.size()));
     return openHidapiChannel(path);
 }

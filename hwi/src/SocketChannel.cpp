@@ -15,16 +15,9 @@
 #include <cstring>
 #include <thread>
 
+#include "Deadline.h"
+
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Milliseconds left until deadline for poll(): -1 without a deadline, never below 0.
-int remainingMs(bool bounded, Clock::time_point deadline) {
-    if (!bounded) return -1;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-}
 
 bool fillAddress(const std::string& path, sockaddr_un& address) {
     std::memset(&address, 0, sizeof address);
@@ -60,8 +53,7 @@ public:
 
     bool send(const std::uint8_t* report, int length, int timeoutMs) override {
         if (fd < 0) return false;
-        const bool bounded = timeoutMs >= 0;
-        const auto deadline = Clock::now() + std::chrono::milliseconds(bounded ? timeoutMs : 0);
+        const Deadline deadline(timeoutMs);
         for (;;) {
             const ssize_t n = ::send(fd, report, static_cast<std::size_t>(length),
                                      MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -70,8 +62,8 @@ public:
             if (errno == EINTR) continue;
             if (errno != EAGAIN && errno != EWOULDBLOCK) return false;  // gone
             pollfd p{fd, POLLOUT, 0};
-            const int wait = remainingMs(bounded, deadline);
-            if (bounded && wait == 0) return false;
+            const int wait = deadline.leftMs();
+            if (wait == 0) return false;
             const int rc = ::poll(&p, 1, wait);
             if (rc < 0 && errno != EINTR) return false;
             if (rc == 0) return false;  // the keyboard took nothing for timeoutMs
@@ -81,8 +73,7 @@ public:
 
     int receive(std::uint8_t* report, int capacity, int timeoutMs) override {
         if (fd < 0) return -1;
-        const bool bounded = timeoutMs >= 0;
-        const auto deadline = Clock::now() + std::chrono::milliseconds(bounded ? timeoutMs : 0);
+        const Deadline deadline(timeoutMs);
         for (;;) {
             const ssize_t n = ::recv(fd, report, static_cast<std::size_t>(capacity), MSG_DONTWAIT);
             if (n > 0) return static_cast<int>(n);
@@ -90,8 +81,8 @@ public:
             if (errno == EINTR) continue;
             if (errno != EAGAIN && errno != EWOULDBLOCK) return -1;
             pollfd p{fd, POLLIN, 0};
-            const int wait = remainingMs(bounded, deadline);
-            if (bounded && wait == 0) return 0;
+            const int wait = deadline.leftMs();
+            if (wait == 0) return 0;
             const int rc = ::poll(&p, 1, wait);
             if (rc < 0 && errno != EINTR) return -1;
             if (rc == 0) return 0;
@@ -110,8 +101,7 @@ private:
     // transfer need this wait, so spinning here costs little.
     bool waitUntilTaken(int timeoutMs) override {
         if (fd < 0) return false;
-        const bool bounded = timeoutMs >= 0;
-        const auto deadline = Clock::now() + std::chrono::milliseconds(bounded ? timeoutMs : 0);
+        const Deadline deadline(timeoutMs);
         for (int round = 0;; ++round) {
             int pending = 0;
 #if defined(SIOCOUTQ)
@@ -123,7 +113,7 @@ private:
             const bool gone = ::poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
             if (gone) return false;
             if (pending <= 0) return true;
-            if (bounded && Clock::now() >= deadline) return false;
+            if (deadline.passed()) return false;
             // The emulator usually reads within microseconds; yield first, then nap.
             if (round < 64) {
                 std::this_thread::yield();
@@ -141,8 +131,6 @@ private:
 std::unique_ptr<IReportChannel> openSocketChannel(const std::string& socketPath) {
     return std::make_unique<SocketChannel>(socketPath);
 }
-
-bool socketIsListening(const std::string& socketPath) { return socketConnectError(socketPath) == 0; }
 
 int socketConnectError(const std::string& socketPath) {
     sockaddr_un address;

@@ -11,7 +11,10 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <span>
 #include <sstream>
+#include <thread>
+#include <tuple>
 
 #include "EmulatorProcess.h"
 #include "RawClient.h"
@@ -142,7 +145,7 @@ class EmulatorTest : public ::testing::Test {
 protected:
     void startEmulator(EmulatorProcess::Options options = EmulatorProcess::Options{}) {
         ASSERT_TRUE(emu.start(std::move(options))) << emu.error();
-        ASSERT_TRUE(client.connect(emu.socketPath()));
+        ASSERT_TRUE(client.connect(emu.address()));
     }
     EmulatorProcess emu;
     RawClient client;
@@ -416,11 +419,14 @@ struct FaultCase {
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
-class FaultModeTest : public EmulatorTest, public ::testing::WithParamInterface<FaultCase> {};
+// Every fault mode over both transports: the socket and TCP.
+class FaultModeTest : public EmulatorTest,
+                      public ::testing::WithParamInterface<std::tuple<FaultCase, bool /* tcp */>> {};
 
 TEST_P(FaultModeTest, BehavesAsDocumented) {
-    startEmulator({.args = GetParam().args});
-    GetParam().check(emu, client);
+    const auto& [c, tcp] = GetParam();
+    startEmulator({.args = c.args, .tcp = tcp});
+    c.check(emu, client);
 }
 
 void writeSample(EmulatorProcess& emu, RawClient& c) {
@@ -430,7 +436,7 @@ void writeSample(EmulatorProcess& emu, RawClient& c) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, FaultModeTest,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         FaultCase{"silent", {"--silent"},
                   [](EmulatorProcess& emu, RawClient& c) {
                       writeSample(emu, c);
@@ -506,6 +512,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(emu.waitForEvent("disconnected", 5s), "disconnected");
                       EXPECT_EQ(emu.waitForExit(5s), std::optional<int>(0));
                       EXPECT_FALSE(std::filesystem::exists(emu.socketPath()));
+                      RawClient later;
+                      EXPECT_FALSE(later.connect(emu.address()));
                   }},
         // One report per 1 ms frame: 175 answer reports cannot all arrive in less than
         // 174 frames, however fast the machine.
@@ -519,6 +527,82 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(answer[4], makeReport({0, kF0, 1, 5, 0, 1, 0x2C}));
                       EXPECT_GE(took, 174ms);
                   }}),
-    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+        ::testing::Bool()),
+    [](const auto& caseInfo) {
+        return std::string(std::get<0>(caseInfo.param).name) + (std::get<1>(caseInfo.param) ? "Tcp" : "Socket");
+    });
+
+// On TCP the reports follow each other on a stream, so a report may come in pieces.
+class EmulatorTcpTest : public EmulatorTest {
+protected:
+    void SetUp() override { startEmulator({.args = {}, .tcp = true}); }
+};
+
+TEST_F(EmulatorTcpTest, ReportInPiecesIsOneReport) {
+    const Report request = makeReport({0, kF9});
+    const std::vector<std::uint8_t> bytes(request.begin(), request.end());
+    const std::span<const std::uint8_t> all(bytes);
+    ASSERT_TRUE(client.sendBytes(all.subspan(0, 1)));
+    std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(client.sendBytes(all.subspan(1, 40)));
+    EXPECT_FALSE(client.receive(100ms));  // not a whole report yet
+    // The rest, with a whole key request right behind it in the same write.
+    std::vector<std::uint8_t> rest(bytes.begin() + 41, bytes.end());
+    const Report keys = makeReport({0, kF2});
+    rest.insert(rest.end(), keys.begin(), keys.end());
+    ASSERT_TRUE(client.sendBytes(rest));
+    const auto version = client.receive();
+    ASSERT_TRUE(version);
+    EXPECT_EQ(payload(*version, 1), kF9);
+    EXPECT_EQ(readAnswer(client, isKeyEnd).size(), 175u);
+}
+
+TEST_F(EmulatorTcpTest, ReportCutShortByTheHostClosingIsIgnored) {
+    const Report record = makeReport({0, kF0, 1, 1, 0, 1, 0x04});
+    ASSERT_TRUE(client.send(makeReport({0, kF1})));
+    ASSERT_TRUE(client.sendBytes(std::span<const std::uint8_t>(record.data(), 20)));
+    client.close();
+    EXPECT_EQ(emu.waitForEvent("ignored", 5s), "ignored length 20");
+    ASSERT_TRUE(client.connect(emu.address()));
+    const auto slots = recordsBySlot(readKeys(client));
+    ASSERT_EQ(slots.size(), 174u);
+    EXPECT_EQ(slots.at(0), std::vector<Report>{emptyRecord(1, 1)});
+}
+
+// The listening socket, as the system lists it: 127.0.0.1 (0100007F) and no other address.
+TEST_F(EmulatorTcpTest, ListensOnTheLoopbackOnly) {
+    const int port = std::stoi(emu.address().substr(emu.address().rfind(':') + 1));
+    char portHex[8];
+    std::snprintf(portHex, sizeof portHex, "%04X", port);
+    std::vector<std::string> listening;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::ifstream in(table);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state;
+            fields >> slot >> local >> remote >> state;
+            if (state == "0A" && local.ends_with(std::string(":") + portHex)) listening.push_back(local);
+        }
+    }
+    EXPECT_EQ(listening, std::vector<std::string>{std::string("0100007F:") + portHex});
+}
+
+TEST_F(EmulatorTcpTest, ASecondEmulatorOnThePortAndBadCommandLinesAreRefused) {
+    EmulatorProcess second;
+    const std::string port = emu.address().substr(emu.address().rfind(':') + 1);
+    ASSERT_FALSE(second.start({.args = {"--tcp", port}, .tcp = true, .readyTimeout = 3000ms}));
+    EXPECT_EQ(second.waitForExit(3s), std::optional<int>(1));
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--tcp", "65536"},
+                                                 {"--tcp", "-1"}, {"--tcp", "5018x"}, {"--tcp"},
+                                                 {"--tcp", "0", "--socket", "/tmp/x.sock"}}) {
+        EmulatorProcess bad;
+        EXPECT_FALSE(bad.start({.args = args, .tcp = true, .readyTimeout = 3000ms}));
+        EXPECT_EQ(bad.waitForExit(3s), std::optional<int>(2)) << args.back();
+    }
+    // The first one still answers.
+    ASSERT_TRUE(client.send(makeReport({0, kF9})));
+    EXPECT_TRUE(client.receive());
+}
 
 }  // namespace

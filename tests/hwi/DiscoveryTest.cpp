@@ -1,18 +1,23 @@
 // Finding the keyboard: the interface rule over device paths, the canonical path built from
-// enumerated fields, and the emulator's socket.
+// enumerated fields, and the emulator on its socket or on TCP.
 #include <gtest/gtest.h>
 
 #include <ostream>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
 #include "CVelaHWI.h"
 #include "Discovery.h"
+#include "TcpListen.h"
+#include "KeyboardUtil.h"
 
 namespace {
 
@@ -160,6 +165,81 @@ TEST(HwiDiscovery, StaleSocketFileIsNoKeyboard) {
     }
     ScopedEnv env("KELVANE_X30_EMULATOR", path.c_str());
     for (const auto& d : listKeyboards()) EXPECT_FALSE(d.emulator);
+}
+
+// A TCP listener on a free port, on the loopback or on every address of the machine.
+class TcpListener {
+public:
+    explicit TcpListener(in_addr_t host = INADDR_LOOPBACK) : fd_(kx30test::listenTcp(host, port_)) {}
+    ~TcpListener() { stop(); }
+    TcpListener(const TcpListener&) = delete;
+    TcpListener& operator=(const TcpListener&) = delete;
+    int port() const { return port_; }
+    void stop() {
+        if (fd_ >= 0) close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int port_ = 0;  // set by fd_'s initializer, so declared before it
+    int fd_ = -1;
+};
+
+bool emulatorListed() {
+    for (const auto& d : listKeyboards())
+        if (d.emulator) return true;
+    return false;
+}
+
+TEST(HwiDiscovery, EmulatorOnTcpIsAKeyboardAfterTheRealOnes) {
+    TcpListener listener;
+    const std::string address = "tcp:127.0.0.1:" + std::to_string(listener.port());
+    ScopedEnv env("KELVANE_X30_EMULATOR", address.c_str());
+    const auto found = listKeyboards();
+    ASSERT_FALSE(found.empty());
+    EXPECT_TRUE(found.back().emulator);
+    EXPECT_EQ(found.back().path, "emulator:" + address);
+    EXPECT_EQ(found.back().interfaceNumber, 1);
+    const auto probed = probeKeyboards();
+    ASSERT_FALSE(probed.empty());
+    EXPECT_EQ(probed.back().device.path, "emulator:" + address);
+    EXPECT_EQ(probed.back().access, KeyboardAccess::Ok);
+    CVelaHWI hwi;
+    EXPECT_TRUE(hwi.__createDev());
+}
+
+// A listener on every address answers a connection to any of them, so only the rule keeps
+// the library from reaching it under a name other than the loopback's.
+TEST(HwiDiscovery, TcpAddressOffTheLoopbackIsNeverConnectedTo) {
+    TcpListener everywhere(INADDR_ANY);
+    const std::string port = std::to_string(everywhere.port());
+    for (const char* host : {"0.0.0.0", "127.0.0.2", "::1", "example.com"}) {
+        const std::string address = std::string("tcp:") + host + ":" + port;
+        ScopedEnv env("KELVANE_X30_EMULATOR", address.c_str());
+        EXPECT_FALSE(emulatorListed()) << address;
+        for (const auto& r : probeKeyboards()) EXPECT_FALSE(r.device.emulator) << address;
+        CKelvaneX30Util util("emulator:" + address);
+        EXPECT_FALSE(util.isOpen()) << address;
+    }
+    const std::string good = "tcp:localhost:" + port;
+    ScopedEnv env("KELVANE_X30_EMULATOR", good.c_str());
+    EXPECT_TRUE(emulatorListed());
+}
+
+TEST(HwiDiscovery, TcpPortNobodyListensOnIsNoKeyboardAndFailsFast) {
+    int port = 0;
+    {
+        TcpListener gone;
+        port = gone.port();
+    }
+    for (const std::string& address : {"tcp:127.0.0.1:" + std::to_string(port), std::string("tcp:127.0.0.1:0"),
+                                       std::string("tcp:127.0.0.1:99999")}) {
+        ScopedEnv env("KELVANE_X30_EMULATOR", address.c_str());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(emulatorListed()) << address;
+        EXPECT_TRUE(probeKeyboards().empty() || !probeKeyboards().back().device.emulator) << address;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000)) << address;
+    }
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // Round trips through the real emulator process: what the library writes, the keyboard
 // keeps and sends back; its fault modes end every transfer as they should, in bounded time.
+// The transfers and the fault modes run over both of the emulator's transports, its
+// Unix-domain socket and TCP on the loopback.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "CVelaHWI.h"
@@ -74,21 +77,40 @@ public:
     int count = 0;
 };
 
-class HwiEmulator : public ::testing::Test {
+enum class Transport { Socket, Tcp };
+
+std::string nameOf(Transport t) { return t == Transport::Tcp ? "Tcp" : "Socket"; }
+void PrintTo(Transport t, std::ostream* os) { *os << nameOf(t); }
+
+const auto kTransports = ::testing::Values(Transport::Socket, Transport::Tcp);
+
+class HwiEmulatorBase : public ::testing::Test {
 protected:
     bool startEmulator(std::vector<std::string> args = {}, bool stateFile = false) {
-        if (!emu.start({.args = std::move(args), .useStateFile = stateFile})) {
+        if (!emu.start({.args = std::move(args), .useStateFile = stateFile, .tcp = transport == Transport::Tcp})) {
             ADD_FAILURE() << emu.error();
             return false;
         }
         hwi.setReadTimeout(500);
         return hwi.__createDev();
     }
+    Transport transport = Transport::Socket;
     kx30test::EmulatorProcess emu;
     CVelaHWI hwi;
 };
 
-TEST_F(HwiEmulator, KeysWrittenReadBackEqual) {
+// Library code that does not depend on the transport: over the socket only.
+using HwiEmulator = HwiEmulatorBase;
+
+class HwiEmulatorOver : public HwiEmulatorBase, public ::testing::WithParamInterface<Transport> {
+protected:
+    void SetUp() override { transport = GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Transports, HwiEmulatorOver, kTransports,
+                         [](const auto& tc) { return nameOf(tc.param); });
+
+TEST_P(HwiEmulatorOver, KeysWrittenReadBackEqual) {
     ASSERT_TRUE(startEmulator());
     const Arrays config = sampleConfiguration();
     store(hwi, config);
@@ -105,7 +127,7 @@ TEST_F(HwiEmulator, KeysWrittenReadBackEqual) {
     for (int i = 0; i < 174; ++i) EXPECT_EQ(back[i], config[i]) << "slot " << i;
 }
 
-TEST_F(HwiEmulator, LightsAndVersion) {
+TEST_P(HwiEmulatorOver, LightsAndVersion) {
     ASSERT_TRUE(startEmulator({"--version", "KX30 test 7.1"}));
     int areas[12] = {0, 137, 225, 0, 144, 73, 161, 72, 117, 255, 128, 0};
     ASSERT_TRUE(hwi.setKeyboardLightArea(areas));
@@ -121,7 +143,7 @@ TEST_F(HwiEmulator, LightsAndVersion) {
     EXPECT_STREQ(text, L"KX30 test 7.1");
 }
 
-TEST_F(HwiEmulator, ConfigurationSurvivesARestart) {
+TEST_P(HwiEmulatorOver, ConfigurationSurvivesARestart) {
     ASSERT_TRUE(startEmulator({}, true));
     const Arrays config = sampleConfiguration();
     store(hwi, config);
@@ -141,7 +163,7 @@ TEST_F(HwiEmulator, ConfigurationSurvivesARestart) {
     for (int i = 0; i < 12; ++i) EXPECT_EQ(out[i], areas[i]);
 }
 
-TEST_F(HwiEmulator, FirmwareImageIsFlashed) {
+TEST_P(HwiEmulatorOver, FirmwareImageIsFlashed) {
     ASSERT_TRUE(startEmulator());
     std::string image;
     for (int i = 0; i < 20; ++i) image += ":10000000000102030405060708090A0B0C0D0E0F78\r\n";
@@ -175,10 +197,14 @@ struct FaultCase {
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
-class HwiEmulatorFault : public HwiEmulator, public ::testing::WithParamInterface<FaultCase> {};
+class HwiEmulatorFault : public HwiEmulatorBase,
+                         public ::testing::WithParamInterface<std::tuple<FaultCase, Transport>> {
+protected:
+    void SetUp() override { transport = std::get<1>(GetParam()); }
+};
 
 TEST_P(HwiEmulatorFault, EndsAsExpectedInBoundedTime) {
-    const FaultCase& c = GetParam();
+    const FaultCase& c = std::get<0>(GetParam());
     ASSERT_TRUE(startEmulator(c.args));
     const Arrays config = sampleConfiguration();
     store(hwi, config);
@@ -202,7 +228,7 @@ TEST_P(HwiEmulatorFault, EndsAsExpectedInBoundedTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, HwiEmulatorFault,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         FaultCase{"SilentKeys", {"--silent"}, Op::ReadKeys, false},
         FaultCase{"SilentLights", {"--silent"}, Op::ReadLights, false},
         FaultCase{"SilentVersion", {"--silent"}, Op::Version, false},
@@ -216,7 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ImpossibleSlotsSkipped", {"--malformed", "bad-slot"}, Op::ReadKeys, true},
         FaultCase{"TruncatedMacro", {"--malformed", "truncated-macro"}, Op::ReadKeys, false},
         FaultCase{"UnknownKind", {"--malformed", "bad-kind"}, Op::ReadKeys, true}),
-    [](const auto& tc) { return std::string(tc.param.name); });
+        kTransports),
+    [](const auto& tc) { return std::string(std::get<0>(tc.param).name) + nameOf(std::get<1>(tc.param)); });
 
 TEST_F(HwiEmulator, StrayAndImpossibleRecordsDoNotDisturbTheReadBack) {
     for (std::vector<std::string> args : {std::vector<std::string>{"--stray"},
@@ -235,7 +262,7 @@ TEST_F(HwiEmulator, StrayAndImpossibleRecordsDoNotDisturbTheReadBack) {
     }
 }
 
-TEST_F(HwiEmulator, WritesAfterUnpluggingFail) {
+TEST_P(HwiEmulatorOver, WritesAfterUnpluggingFail) {
     // A light write is three reports: the first goes through whole, the keyboard is pulled
     // after the first report of the second.
     ASSERT_TRUE(startEmulator({"--disconnect-after", "4"}));

@@ -66,7 +66,15 @@ bool EmulatorProcess::start(Options options) {
 }
 
 bool EmulatorProcess::spawn() {
-    std::vector<std::string> args{binaryPath(), "--socket", socketPath_};
+    std::vector<std::string> args = options_.command;
+    if (args.empty()) args.push_back(binaryPath());
+    if (!options_.tcp) {
+        args.insert(args.end(), {"--socket", socketPath_});
+    } else {
+        // A restart listens where the emulator before it did.
+        const auto colon = address_.rfind(':');
+        args.insert(args.end(), {"--tcp", address_.empty() ? "0" : address_.substr(colon + 1)});
+    }
     if (options_.useStateFile) {
         args.push_back("--state");
         args.push_back(stateFile_);
@@ -99,7 +107,7 @@ bool EmulatorProcess::spawn() {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent) ::_exit(127);
         ::dup2(outFd, STDOUT_FILENO);
-        ::execv(argv[0], argv.data());
+        ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
     ::close(outFd);
@@ -112,17 +120,20 @@ bool EmulatorProcess::spawn() {
 
     const std::string line = waitForEvent("ready ", options_.readyTimeout);
     if (line.empty()) {
-        error_ = "the emulator (" + binaryPath() + ") did not print 'ready' within " +
+        error_ = "the emulator (" + args[options_.command.empty() ? 0 : options_.command.size() - 1] +
+                 ") did not print 'ready' within " +
                  std::to_string(options_.readyTimeout.count()) + " ms";
         killNow();
         if (exitCode_) error_ += "; it exited with " + std::to_string(*exitCode_);
         return false;
     }
+    address_ = line.substr(6);
+    if (!address_.empty() && address_.back() == '\r') address_.pop_back();
     if (!envSet_) {
         if (const char* old = std::getenv(kEnvName)) oldEnv_ = old;
         envSet_ = true;
     }
-    ::setenv(kEnvName, socketPath_.c_str(), 1);
+    ::setenv(kEnvName, address_.c_str(), 1);
     return true;
 }
 

@@ -6,10 +6,10 @@
 //   ... use the library or a RawClient on emu.socketPath() ...
 //   EXPECT_FALSE(emu.waitForEvent("keys-written", 5s).empty());
 //
-// start() makes a fresh temp dir, runs the emulator there with --socket <dir>/kx30.sock
-// (and --state <dir>/state with useStateFile), waits for its "ready" line and sets
-// KELVANE_X30_EMULATOR to the socket path for this process (the old value comes back in the
-// destructor). Every wait has a timeout; nothing here can hang a test. The destructor kills
+// start() makes a fresh temp dir, runs the emulator there with --socket <dir>/kx30.sock, or
+// with tcp on a free TCP port (--tcp 0; a restart takes the same port again), and --state
+// <dir>/state with useStateFile; it waits for its "ready" line and sets KELVANE_X30_EMULATOR
+// to the address it names (the old value comes back in the destructor). Every wait has a timeout; nothing here can hang a test. The destructor kills
 // the emulator and removes the temp dir. The child also dies with the test process.
 
 #include <sys/types.h>
@@ -27,6 +27,10 @@ public:
     struct Options {
         std::vector<std::string> args;     // extra command-line options
         bool useStateFile = false;         // pass --state <tempdir>/state
+        bool tcp = false;                  // listen on TCP 127.0.0.1 instead of a socket
+        // How to run it: empty for the emulator built here; else the command (e.g. Wine and
+        // the Windows emulator), to which the options are added.
+        std::vector<std::string> command{};
         std::chrono::milliseconds readyTimeout{10000};
     };
 
@@ -59,6 +63,8 @@ public:
     bool running() const { return pid_ > 0; }
     const std::string& error() const { return error_; }
     const std::string& socketPath() const { return socketPath_; }
+    // What the library is pointed at: the socket path, or tcp:127.0.0.1:PORT.
+    const std::string& address() const { return address_; }
     const std::string& stateFile() const { return stateFile_; }
     const std::string& tempDir() const { return dir_; }
     // The emulator binary the tests run.
@@ -75,6 +81,7 @@ private:
     Options options_;
     std::string dir_;
     std::string socketPath_;
+    std::string address_;
     std::string stateFile_;
     std::string error_;
     pid_t pid_ = -1;

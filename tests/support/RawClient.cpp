@@ -1,5 +1,7 @@
 #include "RawClient.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -25,8 +27,24 @@ Report filledReport(std::uint8_t fill) {
 
 RawClient::~RawClient() { close(); }
 
-bool RawClient::connect(const std::string& path) {
+bool RawClient::connect(const std::string& address) {
     close();
+    closed_ = false;
+    have_ = 0;
+    stream_ = address.starts_with("tcp:");
+    if (stream_) {
+        sockaddr_in in{};
+        in.sin_family = AF_INET;
+        in.sin_port = htons(static_cast<std::uint16_t>(std::stoi(address.substr(address.rfind(':') + 1))));
+        in.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd_ < 0 || ::connect(fd_, reinterpret_cast<const sockaddr*>(&in), sizeof in) != 0) {
+            close();
+            return false;
+        }
+        return true;
+    }
+    const std::string& path = address;
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     if (path.size() >= sizeof addr.sun_path) return false;
@@ -37,7 +55,6 @@ bool RawClient::connect(const std::string& path) {
         close();
         return false;
     }
-    closed_ = false;
     return true;
 }
 
@@ -55,6 +72,11 @@ bool RawClient::sendBytes(std::span<const std::uint8_t> bytes) {
         if (r <= 0 || !(p.revents & POLLOUT)) return false;
         const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        // A stream may take part of the bytes: the rest follows.
+        if (stream_ && n > 0 && static_cast<std::size_t>(n) < bytes.size()) {
+            bytes = bytes.subspan(static_cast<std::size_t>(n));
+            continue;
+        }
         return n == static_cast<ssize_t>(bytes.size());
     }
 }
@@ -70,11 +92,19 @@ std::optional<Report> RawClient::receive(std::chrono::milliseconds timeout) {
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) return std::nullopt;
         Report report{};
-        const ssize_t n = ::recv(fd_, report.data(), report.size(), MSG_DONTWAIT);
+        std::uint8_t* into = stream_ ? pending_.data() + have_ : report.data();
+        const std::size_t room = stream_ ? pending_.size() - have_ : report.size();
+        const ssize_t n = ::recv(fd_, into, room, MSG_DONTWAIT);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) {
             closed_ = true;
             return std::nullopt;
+        }
+        if (stream_) {
+            have_ += static_cast<std::size_t>(n);
+            if (have_ < pending_.size()) continue;  // the rest of the report is on its way
+            have_ = 0;
+            return pending_;
         }
         if (n != static_cast<ssize_t>(report.size())) return std::nullopt;
         return report;
