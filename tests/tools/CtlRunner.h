@@ -22,6 +22,9 @@ struct CtlRunOptions {
     // stderr goes to a pseudo-terminal (to see what a person at a terminal sees).
     bool stderrOnTerminal = false;
     std::string workingDirectory;  // empty: the test's own
+    // What runs (POSIX): empty for the kx30ctl built here, else a command the arguments are
+    // added to (e.g. Wine and kx30ctl.exe).
+    std::vector<std::string> command;
 };
 
 CtlRun runCtl(const std::vector<std::string>& args, const CtlRunOptions& options = {});

@@ -102,7 +102,8 @@ CtlRun runCtl(const std::vector<std::string>& args, const CtlRunOptions& options
         binary = folder + "/" + std::filesystem::path(binary).filename().string();
         libraryPath = folder;
     }
-    std::vector<std::string> argvStrings{binary};
+    std::vector<std::string> argvStrings = options.command;
+    if (argvStrings.empty()) argvStrings.push_back(binary);
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& s : argvStrings) argv.push_back(s.data());
@@ -125,7 +126,7 @@ CtlRun runCtl(const std::vector<std::string>& args, const CtlRunOptions& options
                                  ::setuid(65534) != 0))
             ::_exit(126);
         if (!libraryPath.empty()) ::setenv("LD_LIBRARY_PATH", libraryPath.c_str(), 1);
-        ::execv(argv[0], argv.data());
+        ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
     if (slave >= 0) ::close(slave);
