@@ -145,7 +145,7 @@ TEST_F(BacklightTest, ProgramSendsTheTwelveBytes) {
     EXPECT_EQ(configuration->backlight[12], 1);
 }
 
-TEST_F(BacklightTest, ProgramWithoutAKeyboardKeepsTheColoursAndSaysItFailed) {
+TEST_F(BacklightTest, ProgramWithoutAKeyboardKeepsTheColoursAndSaysNoneIsConnected) {
     auto window = dialog();
     window->restoreDefaults();
     ModalWatchdog watchdog(10s);
@@ -155,7 +155,7 @@ TEST_F(BacklightTest, ProgramWithoutAKeyboardKeepsTheColoursAndSaysItFailed) {
     EXPECT_EQ(configuration->backlight[3], 0);
     EXPECT_EQ(configuration->backlight[4], 137);
     ASSERT_EQ(fakes.messageBoxes->texts().size(), 1u);
-    EXPECT_EQ(fakes.messageBoxes->texts()[0], QString::fromUtf8(transfer_texts::kTransferFailed.enUS));
+    EXPECT_EQ(fakes.messageBoxes->texts()[0], QString::fromUtf8(transfer_texts::kNoKeyboard.enUS));
 }
 
 TEST_F(BacklightTest, SwatchesAndButtonsLightUpAndKeysNever) {

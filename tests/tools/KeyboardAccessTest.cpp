@@ -6,6 +6,7 @@
 #endif
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 
 #include "Discovery.h"
@@ -50,9 +51,13 @@ TEST(KeyboardAccess, PermissionTextNamesThePathAndTheRemedy) {
     const std::string chinese = permissionProblemText(keyboard, "zh-CN");
     EXPECT_NE(chinese, english);
     EXPECT_NE(chinese.find(path), std::string::npos);
-    // Nothing is looked for but USB, so nothing else is named.
+    // Without KELVANE_X30_EMULATOR nothing is looked for but USB, so nothing else is named.
+    ::_putenv("KELVANE_X30_EMULATOR=");
     EXPECT_EQ(noKeyboardText(), "no keyboard found: none on USB");
-    EXPECT_EQ(emulatorLocationText(), "");
+    ::_putenv("KELVANE_X30_EMULATOR=tcp:127.0.0.1:5018");
+    EXPECT_EQ(noKeyboardText(), "no keyboard found: none on USB, and no emulator listening at tcp:127.0.0.1:5018");
+    ::_putenv("KELVANE_X30_EMULATOR=");
+    EXPECT_NE(emulatorLocationText().find("KELVANE_X30_EMULATOR=tcp:127.0.0.1:PORT"), std::string::npos);
 }
 #else
 TEST(KeyboardAccess, PermissionTextNamesTheNodeAndTheRemedy) {

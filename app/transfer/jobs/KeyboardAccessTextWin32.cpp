@@ -1,11 +1,19 @@
 // Keyboard access on Windows: HID interfaces opened through their device paths. Any user may
-// open the configuration interface; one that refuses us is held by another program. There is
-// no emulator here.
+// open the configuration interface; one that refuses us is held by another program. An
+// emulator is looked for only where KELVANE_X30_EMULATOR names one (tcp:127.0.0.1:PORT).
 #include "KeyboardAccessText.h"
+
+#include <cstdlib>
 
 namespace {
 
 constexpr std::string_view kChinese = "zh-CN";
+
+// The emulator the user named, or "" for none.
+std::string namedEmulator() {
+    const char* named = std::getenv("KELVANE_X30_EMULATOR");
+    return named ? named : "";
+}
 
 }  // namespace
 
@@ -20,12 +28,25 @@ std::string permissionProblemText(const KeyboardAccessReport& report, std::strin
            "again,\nor unplug and replug the keyboard.";
 }
 
-std::string noKeyboardText() { return "no keyboard found: none on USB"; }
+std::string noKeyboardText() {
+    const std::string emulator = namedEmulator();
+    if (emulator.empty()) return "no keyboard found: none on USB";
+    return "no keyboard found: none on USB, and no emulator listening at " + emulator;
+}
 
-std::string emulatorAdviceText(std::string_view) { return ""; }
+std::string emulatorAdviceText(std::string_view language) {
+    if (language == kChinese)
+        return "没有键盘？键盘模拟器可以代替它：运行 kx30-emulator.exe --tcp 5018，并为本程序设置 "
+               "KELVANE_X30_EMULATOR=tcp:127.0.0.1:5018。\n";
+    return "No keyboard at hand? The keyboard emulator can stand in for it: run kx30-emulator.exe --tcp 5018 "
+           "and set KELVANE_X30_EMULATOR=tcp:127.0.0.1:5018 for the program.\n";
+}
 
-std::string keyboardSourcesText() { return "none on USB"; }
+std::string keyboardSourcesText() { return "none on USB, nor an emulator named by KELVANE_X30_EMULATOR"; }
 
 std::string permissionRemedyHint() { return ""; }
 
-std::string emulatorLocationText() { return ""; }
+std::string emulatorLocationText() {
+    return "An emulator (kx30-emulator.exe --tcp PORT) is found where KELVANE_X30_EMULATOR=tcp:127.0.0.1:PORT "
+           "says.\n";
+}
