@@ -14,7 +14,6 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEventLoop>
-#include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -472,7 +471,7 @@ void CVelaDlg::saveProfile() {
             // A failed save keeps the configuration and whatever file was there; say so
             // instead of letting the user believe the profile is safe.
             const ProfileOutcome outcome =
-                profiles_->save(configuration_, std::filesystem::path(QFile::encodeName(*path).toStdString()));
+                profiles_->save(configuration_, toFileSystemPath(*path));
             if (!outcome.ok)
                 showMessage(localText(texts::kSaveFailedEnglish, texts::kSaveFailedChinese));
         }
@@ -487,7 +486,7 @@ void CVelaDlg::openProfile() {
             QString::fromLatin1(texts::kProfileSuffix));
         if (path) {
             const ProfileOutcome outcome =
-                profiles_->load(configuration_, std::filesystem::path(QFile::encodeName(*path).toStdString()));
+                profiles_->load(configuration_, toFileSystemPath(*path));
             if (!outcome.ok)
                 showMessage(localText(texts::kNotAProfileEnglish, texts::kNotAProfileChinese));
         }

@@ -1,11 +1,10 @@
 #include "DeviceWatcher.h"
 
+#include "DeviceWatcherPlatform.h"
+
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QSocketNotifier>
 #include <QTimer>
-
-#include <libudev.h>
 
 namespace {
 // Several notifications for one plug or unplug arrive within a few milliseconds.
@@ -30,21 +29,9 @@ DeviceWatcher::~DeviceWatcher() {
 }
 
 void DeviceWatcher::start() {
-    if (udev_ || folderWatch_ || poll_)
+    if (monitor_ || folderWatch_ || poll_)
         return;
-    udev_ = udev_new();
-    if (udev_) {
-        monitor_ = udev_monitor_new_from_netlink(udev_, "udev");
-        if (monitor_ && (udev_monitor_filter_add_match_subsystem_devtype(monitor_, "hidraw", nullptr) < 0 ||
-                         udev_monitor_enable_receiving(monitor_) < 0)) {
-            udev_monitor_unref(monitor_);
-            monitor_ = nullptr;
-        }
-        if (monitor_) {
-            notifier_ = new QSocketNotifier(udev_monitor_get_fd(monitor_), QSocketNotifier::Read, this);
-            connect(notifier_, &QSocketNotifier::activated, this, &DeviceWatcher::readHidrawEvents);
-        }
-    }
+    monitor_ = openPlatformMonitor(*this);
     if (!socketPath_.isEmpty() && !isTcpEmulator(socketPath_)) {
         const QString folder = QFileInfo(socketPath_).absolutePath();
         if (QFileInfo(folder).isDir()) {
@@ -70,14 +57,7 @@ void DeviceWatcher::start() {
 }
 
 void DeviceWatcher::stop() {
-    delete notifier_;
-    notifier_ = nullptr;
-    if (monitor_)
-        udev_monitor_unref(monitor_);
-    monitor_ = nullptr;
-    if (udev_)
-        udev_unref(udev_);
-    udev_ = nullptr;
+    monitor_.reset();
     delete folderWatch_;
     folderWatch_ = nullptr;
     delete poll_;
@@ -98,11 +78,4 @@ void DeviceWatcher::tick() {
 
 void DeviceWatcher::noteChange() {
     fold_->start();
-}
-
-void DeviceWatcher::readHidrawEvents() {
-    // Drain what the monitor holds; each device record must be released.
-    while (udev_device* device = udev_monitor_receive_device(monitor_))
-        udev_device_unref(device);
-    noteChange();
 }

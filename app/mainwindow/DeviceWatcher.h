@@ -9,12 +9,10 @@
 #include <QObject>
 #include <QString>
 
-class QFileSystemWatcher;
-class QSocketNotifier;
-class QTimer;
+#include <memory>
 
-struct udev;
-struct udev_monitor;
+class QFileSystemWatcher;
+class QTimer;
 
 class DeviceWatcher : public QObject {
     Q_OBJECT
@@ -32,23 +30,28 @@ public:
 
     void start();
     void stop();
-    // Whether the hidraw monitor could be opened (it cannot in some containers).
+    // Whether the platform tells of device changes: the hidraw monitor could be opened (it
+    // cannot in some containers), or on Windows the device-change messages are watched.
     bool watchesHidraw() const { return monitor_ != nullptr; }
+
+    // The platform's own notice of devices coming and going (DeviceWatcherPlatform.h; one
+    // backend per platform derives from it).
+    class PlatformMonitor;
 
 signals:
     // A device may have come or gone. Bursts are folded into one signal.
     void changed();
 
 private:
+    // Null when the platform's notice cannot be had.
+    static std::unique_ptr<PlatformMonitor> openPlatformMonitor(DeviceWatcher& watcher);
+
     void noteChange();
     void tick();
-    void readHidrawEvents();
 
     QString socketPath_;
     int pollMs_;
-    udev* udev_ = nullptr;
-    udev_monitor* monitor_ = nullptr;
-    QSocketNotifier* notifier_ = nullptr;
+    std::unique_ptr<PlatformMonitor> monitor_;
     QFileSystemWatcher* folderWatch_ = nullptr;
     QTimer* poll_ = nullptr;
     QTimer* fold_ = nullptr;

@@ -1,6 +1,8 @@
 #include "FirmwareJob.h"
 
+#include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "KeyboardConfiguration.h"
@@ -11,7 +13,10 @@ namespace {
 int download(KeyboardConfiguration& configuration) {
     if (configuration.firmwarePath.empty())
         return transfer_texts::kFirmwareUnreadable;
-    std::ifstream file(configuration.firmwarePath, std::ios::binary);
+    // The path is UTF-8; as a u8string it reaches the file system whole on every platform
+    // (on Windows as a wide path, whatever the ANSI code page).
+    const std::string& utf8 = configuration.firmwarePath;
+    std::ifstream file(std::filesystem::path(std::u8string(utf8.begin(), utf8.end())), std::ios::binary);
     if (!file)
         return transfer_texts::kFirmwareUnreadable;
     file.seekg(0, std::ios::end);

@@ -14,7 +14,8 @@ constexpr QPoint kOpen{200, 115};
 
 TEST_F(MainWindowTest, SaveAndOpenAskForProfilesAndPassThePathOn) {
     fakes.fileDialogs->queueAnswer(QStringLiteral("/tmp/some where/mine.pro"));
-    fakes.fileDialogs->queueAnswer(QStringLiteral("/tmp/other.pro"));
+    // A name outside any narrow code page reaches the store whole.
+    fakes.fileDialogs->queueAnswer(QString::fromUtf8("/tmp/配置 ü.pro"));
     click(kSave);
     click(kOpen);
 
@@ -26,7 +27,7 @@ TEST_F(MainWindowTest, SaveAndOpenAskForProfilesAndPassThePathOn) {
     EXPECT_TRUE(fakes.fileDialogs->requests()[0].save);
     EXPECT_FALSE(fakes.fileDialogs->requests()[1].save);
     EXPECT_EQ(profiles->saved, (std::vector<std::filesystem::path>{"/tmp/some where/mine.pro"}));
-    EXPECT_EQ(profiles->loaded, (std::vector<std::filesystem::path>{"/tmp/other.pro"}));
+    EXPECT_EQ(profiles->loaded, (std::vector<std::filesystem::path>{std::filesystem::path(u8"/tmp/配置 ü.pro")}));
     EXPECT_TRUE(fakes.messageBoxes->texts().empty());
     EXPECT_EQ(window->wholeInvalidations, 2);
 }
