@@ -13,8 +13,9 @@ int hotItemAt(const MainWindowItemTable& items, int x, int y) {
 }
 
 std::string infoBoxTitle(const KeyboardConfiguration& configuration) {
-    return configuration.isChinese() ? "Kelvane X30 编程软件 [版本 1.0.1]"
-                                     : "Kelvane X30 Programming Software [Ver 1.0.1]";
+    // The build's version, the one kx30ctl and the packages carry.
+    return configuration.isChinese() ? "Kelvane X30 编程软件 [版本 " KX30_VERSION "]"
+                                     : "Kelvane X30 Programming Software [Ver " KX30_VERSION "]";
 }
 
 std::string withOfflineNote(std::string text, const KeyboardConfiguration& configuration) {

@@ -32,6 +32,7 @@
 #include "KeyboardConfiguration.h"
 #include "Profile.h"
 #include "TransferJobs.h"
+#include "ProgramProcess.h"
 #include "XDesktop.h"
 
 extern char** environ;
@@ -137,24 +138,10 @@ QRect keyRect(int key) {
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
-class Program {
+// The program under test, started without arguments.
+class Program : public e2e::ProgramProcess {
 public:
-    bool start() {
-        const std::string path = KX30_PROGRAM;
-        char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-        return ::posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, environ) == 0;
-    }
-    void kill() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-    }
-    ~Program() { kill(); }
-
-private:
-    pid_t pid_ = -1;
+    bool start() { return ProgramProcess::start({KX30_PROGRAM}); }
 };
 
 // Another X client: a focused window of its own that listens for keys.

@@ -2,6 +2,7 @@
 // the keyboard, xdotool as the user's mouse and keyboard, screenshots of the whole screen.
 
 #include "EmulatorProcess.h"
+#include "ProgramProcess.h"
 #include "XDesktop.h"
 
 #include <QColor>
@@ -42,35 +43,10 @@ std::optional<WindowInfo> waitForWindow(Pred pred, std::chrono::milliseconds tim
 
 bool isMainWindow(const WindowInfo& w) { return w.isMain(); }
 
-class Program {
+// The program under test, started without arguments.
+class Program : public e2e::ProgramProcess {
 public:
-    bool start() {
-        const std::string path = KX30_PROGRAM;
-        char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-        return ::posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, environ) == 0;
-    }
-    // The exit status, or nullopt when it is still running after `timeout`.
-    std::optional<int> waitForExit(std::chrono::milliseconds timeout) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (pid_ > 0 && std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        return std::nullopt;
-    }
-    ~Program() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-
-private:
-    pid_t pid_ = -1;
+    bool start() { return ProgramProcess::start({KX30_PROGRAM}); }
 };
 
 std::filesystem::path screenshotDir() {

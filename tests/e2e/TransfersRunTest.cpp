@@ -11,6 +11,7 @@
 #include "mainwindow/MainWindowItems.h"
 #include "transfer/FirmwareItems.h"
 #include "transfer/TransferTexts.h"
+#include "ProgramProcess.h"
 #include "XDesktop.h"
 
 #include <QAbstractButton>
@@ -186,40 +187,10 @@ void chooseFile(const std::filesystem::path& file, const std::string& step) {
     EXPECT_TRUE(waitUntilGone(*open));
 }
 
-class Program {
+// The program under test, started without arguments.
+class Program : public e2e::ProgramProcess {
 public:
-    bool start() {
-        const std::string path = KX30_PROGRAM;
-        char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-        return ::posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv, environ) == 0;
-    }
-    bool running() {
-        if (pid_ <= 0)
-            return false;
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            return false;
-        }
-        return true;
-    }
-    std::optional<int> waitForExit(std::chrono::milliseconds timeout) {
-        const auto end = Clock::now() + timeout;
-        while (running() && Clock::now() < end)
-            std::this_thread::sleep_for(50ms);
-        return running() ? std::nullopt : exitCode_;
-    }
-    ~Program() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::optional<int> exitCode_;
+    bool start() { return ProgramProcess::start({KX30_PROGRAM}); }
 };
 
 class TransfersRunTest : public ::testing::Test {

@@ -15,7 +15,7 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 # The paths every installation has, below the prefix.
 expected="bin/kx30ctl
 bin/kx30-emulator
-lib/libKelvaneX30HWI.so.0
+lib/libKelvaneX30HWI.so.1
 lib/udev/rules.d/70-kelvane-x30.rules
 share/applications/kelvane-x30.desktop
 share/icons/hicolor/scalable/apps/kelvane-x30.svg
@@ -43,7 +43,9 @@ if [ "$mode" = --deb ]; then
     dpkg-deb -f "$deb" Depends | grep -q libhidapi-hidraw0 || fail "no dependency on hidapi"
     # The programs and the library go out without their debugging symbols.
     dpkg-deb -x "$deb" "$work/unpacked"
-    for path in bin/kx30ctl bin/kx30-emulator lib/libKelvaneX30HWI.so.0.1.0 lib/kelvane-x30/KelvaneX30; do
+    library=$(cd "$work/unpacked/usr" && ls lib/libKelvaneX30HWI.so.*.*.* 2>/dev/null | head -n1)
+    [ -n "$library" ] || fail "no library in the package"
+    for path in bin/kx30ctl bin/kx30-emulator "$library" lib/kelvane-x30/KelvaneX30; do
         [ -f "$work/unpacked/usr/$path" ] || continue
         if readelf -S "$work/unpacked/usr/$path" | grep -q '\.debug_info'; then
             fail "/usr/$path carries debugging symbols"
