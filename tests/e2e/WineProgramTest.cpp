@@ -1,8 +1,8 @@
 // The Windows program KelvaneX30.exe under Wine in a real window on this test's own Xvfb, the
 // Linux emulator over TCP as the keyboard (Wine has no Unix-domain sockets), xdotool as the
 // user. Needs the Windows build: scripts/windows-test runs it with KX30_WINDOWS_BIN (the folder
-// of the .exe files) and KX30_WINE set; without them it skips. Screenshots go to
-// screenshots/wine-*.png in the build folder.
+// of the .exe files), KX30_WINE and KX30_WINDOWS_INSTALLER (the NSIS installer) set; without
+// them it skips. Screenshots go to screenshots/wine-*.png in the build folder.
 
 #include "EmulatorProcess.h"
 #include "ProgramProcess.h"
@@ -70,6 +70,36 @@ protected:
             GTEST_SKIP() << "needs an X display (run under scripts/with-xvfb)";
         if (!std::filesystem::exists(bin_ + "/KelvaneX30.exe"))
             GTEST_SKIP() << "the Windows build has no program (KX30_WIN_GUI=0)";
+        // A Wine server already running for the prefix may have brought up Wine's desktop
+        // process without a display (the unit tests run so); windows from it would never
+        // reach this test's X server. So the program gets a server of its own.
+        const std::string server = (std::filesystem::path(wine_).parent_path() / "wineserver").string();
+        runQuiet(server + " -k");
+        runQuiet(server + " -w");
+    }
+    void TearDown() override {
+        if (!wine_.empty())
+            runQuiet((std::filesystem::path(wine_).parent_path() / "wineserver").string() + " -k");
+    }
+
+    // The main window of the program started with `exe`, once it is there (Wine's first start
+    // in a prefix takes its time).
+    std::optional<Window> startProgram(e2e::ProgramProcess& program, const std::string& exe) {
+        const auto started = Clock::now();
+        if (!program.start({wine_, exe}))
+            return std::nullopt;
+        auto main = e2e::waitForWindow("^KelvaneX30$", [](const Window& w) { return w.isMain(); }, 90s);
+        if (main)
+            std::printf("first window after %lld ms\n",
+                        static_cast<long long>(
+                            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count()));
+        return main;
+    }
+
+    // The prefix's C: drive as this system sees it.
+    std::filesystem::path driveC() const {
+        const std::string prefix = env("WINEPREFIX");
+        return std::filesystem::path(prefix.empty() ? env("HOME") + "/.wine" : prefix) / "drive_c";
     }
 
     std::string bin_;
@@ -81,13 +111,8 @@ TEST_F(WineProgramTest, ShowsItsShapedWindowAndWritesTheKeysToTheEmulator) {
     // It points KELVANE_X30_EMULATOR at its tcp:127.0.0.1:PORT, which Wine hands on.
     ASSERT_TRUE(emulator.start({.args = {}, .tcp = true})) << emulator.error();
     e2e::ProgramProcess program;
-    const auto started = Clock::now();
-    ASSERT_TRUE(program.start({wine_, bin_ + "/KelvaneX30.exe"}));
-    // Wine's first start in a prefix takes its time.
-    const auto main = e2e::waitForWindow("^KelvaneX30$", [](const Window& w) { return w.isMain(); }, 90s);
+    const auto main = startProgram(program, bin_ + "/KelvaneX30.exe");
     ASSERT_TRUE(main) << "no main window under Wine";
-    std::printf("first window after %lld ms\n",
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count()));
     std::this_thread::sleep_for(1500ms);
     screenshot("01-main");
 
@@ -104,6 +129,57 @@ TEST_F(WineProgramTest, ShowsItsShapedWindowAndWritesTheKeysToTheEmulator) {
 
     clickItem(*main, kMainExit);
     EXPECT_EQ(program.waitForExit(30s), 0);
+}
+
+// The installer as a user's silent install (/S) into a folder of its own: the program, the
+// library, the tools and Qt land there with a Start-menu entry; the installed program starts
+// and finds the emulator; the uninstaller removes every file and the entry.
+TEST_F(WineProgramTest, TheInstallerInstallsAProgramThatStartsAndTheUninstallerRemovesIt) {
+    const std::string installer = env("KX30_WINDOWS_INSTALLER");
+    if (installer.empty())
+        GTEST_SKIP() << "no installer given (KX30_WINDOWS_INSTALLER)";
+    const std::string folder = "kx30-install-test";
+    const std::filesystem::path installed = driveC() / folder;
+    std::error_code ignored;
+    std::filesystem::remove_all(installed, ignored);
+
+    // NSIS takes the folder as the last argument, unquoted.
+    e2e::ProgramProcess install;
+    ASSERT_TRUE(install.start({wine_, installer, "/S", "/D=C:\\" + folder}));
+    EXPECT_EQ(install.waitForExit(120s), 0);
+    for (const char* file : {"KelvaneX30.exe", "KelvaneX30HWI.dll", "KelvaneX30RES.rcc", "KelvaneX30-help.html",
+                             "kx30ctl.exe", "kx30-emulator.exe", "Qt6Core.dll", "Qt6Gui.dll", "Qt6Widgets.dll",
+                             "platforms/qwindows.dll", "libstdc++-6.dll", "Uninstall.exe"})
+        EXPECT_TRUE(std::filesystem::exists(installed / file)) << file;
+    const std::filesystem::path menu = driveC() / "ProgramData/Microsoft/Windows/Start Menu/Programs";
+    const auto entries = [&] {
+        int n = 0;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(menu, ignored))
+            n += e.path().filename() == "Kelvane X30.lnk";
+        return n;
+    };
+    EXPECT_EQ(entries(), 1) << "no Start-menu entry";
+
+    {
+        kx30test::EmulatorProcess emulator;
+        ASSERT_TRUE(emulator.start({.args = {}, .tcp = true})) << emulator.error();
+        e2e::ProgramProcess program;
+        const auto main = startProgram(program, (installed / "KelvaneX30.exe").string());
+        ASSERT_TRUE(main) << "the installed program showed no window";
+        std::this_thread::sleep_for(1000ms);
+        screenshot("03-installed");
+        clickItem(*main, kMainExit);
+        EXPECT_EQ(program.waitForExit(30s), 0);
+    }
+
+    e2e::ProgramProcess uninstall;
+    ASSERT_TRUE(uninstall.start({wine_, (installed / "Uninstall.exe").string(), "/S"}));
+    EXPECT_EQ(uninstall.waitForExit(60s), 0);
+    // The uninstaller runs on from a copy of itself; give it a moment to finish.
+    for (int i = 0; i < 100 && std::filesystem::exists(installed); ++i)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(std::filesystem::exists(installed)) << "files were left behind";
+    EXPECT_EQ(entries(), 0) << "the Start-menu entry was left behind";
 }
 
 }  // namespace
