@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -106,26 +108,67 @@ protected:
     std::string wine_;
 };
 
-TEST_F(WineProgramTest, ShowsItsShapedWindowAndWritesTheKeysToTheEmulator) {
+// The program's message box (its name, not the main window's size): looked at, then answered
+// with Return, as a user would.
+void answerMessage(const std::string& step) {
+    const auto box = e2e::waitForWindow("^KelvaneX30$", [](const Window& w) { return !w.isMain(); }, 30s);
+    ASSERT_TRUE(box) << "no message at " << step;
+    screenshot(step);
+    runQuiet("xdotool windowfocus --sync " + box->id);
+    runQuiet("xdotool key Return");
+    std::this_thread::sleep_for(500ms);
+}
+
+// Answers the file dialog named `title` with `path` typed into it; Wine sees this system's
+// files on drive Z:.
+void chooseFile(const std::string& title, const std::filesystem::path& path) {
+    const auto dialog = e2e::waitForWindow("^" + title + "$", [](const Window&) { return true; }, 15s);
+    ASSERT_TRUE(dialog) << "no " << title << " dialog";
+    runQuiet("xdotool windowfocus --sync " + dialog->id);
+    std::this_thread::sleep_for(300ms);
+    runQuiet("xdotool type --delay 5 'Z:" + path.string() + "'");
+    runQuiet("xdotool key Return");
+    std::this_thread::sleep_for(800ms);
+}
+
+TEST_F(WineProgramTest, OpensAProfileWritesItReadsBackAndSavesThroughTheFileDialogs) {
     kx30test::EmulatorProcess emulator;
     // It points KELVANE_X30_EMULATOR at its tcp:127.0.0.1:PORT, which Wine hands on.
     ASSERT_TRUE(emulator.start({.args = {}, .tcp = true})) << emulator.error();
+    // Key 20 ("6") on level 1 gets a single key (keyboard code 65); all else stays cleared.
+    const std::filesystem::path profile = std::filesystem::path(emulator.tempDir()) / "one-key.pro";
+    std::ofstream(profile, std::ios::binary) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<KelvaneX30>\r\n"
+                                                "<KEY ID=\"20\" Level=\"0\" Light=\"2\" Mode=\"1\" HWCode=\"65\">\r\n"
+                                                "</KEY>\r\n</KelvaneX30>\r\n";
     e2e::ProgramProcess program;
     const auto main = startProgram(program, bin_ + "/KelvaneX30.exe");
     ASSERT_TRUE(main) << "no main window under Wine";
     std::this_thread::sleep_for(1500ms);
     screenshot("01-main");
 
+    clickItem(*main, kMainOpen);
+    ASSERT_NO_FATAL_FAILURE(chooseFile("Open", profile));
     clickItem(*main, kMainWriteKeys);
     EXPECT_FALSE(emulator.waitForEvent("keys-read", 30s).empty());
     EXPECT_EQ(emulator.waitForEvent("keys-written", 30s), "keys-written 174");
     EXPECT_FALSE(emulator.waitForEvent("keys-read", 30s).empty());
-    const auto done = e2e::waitForWindow("^KelvaneX30$", [](const Window& w) { return !w.isMain(); }, 30s);
-    ASSERT_TRUE(done) << "no message after WriteKeys";
-    screenshot("02-writekeys-ok");
-    runQuiet("xdotool windowfocus --sync " + done->id);
-    runQuiet("xdotool key Return");
-    std::this_thread::sleep_for(500ms);
+    ASSERT_NO_FATAL_FAILURE(answerMessage("02-writekeys-ok"));
+
+    clickItem(*main, kMainReadAll);
+    EXPECT_FALSE(emulator.waitForEvent("keys-read", 30s).empty());
+    EXPECT_FALSE(emulator.waitForEvent("lights-read", 30s).empty());
+    ASSERT_NO_FATAL_FAILURE(answerMessage("03-readall-ok"));
+
+    // What was read back is the profile's key: saved, it holds key 20 as the keyboard has it.
+    const std::filesystem::path saved = std::filesystem::path(emulator.tempDir()) / "saved.pro";
+    clickItem(*main, kMainSave);
+    ASSERT_NO_FATAL_FAILURE(chooseFile("Save As", saved));
+    for (int i = 0; i < 50 && !std::filesystem::exists(saved); ++i)
+        std::this_thread::sleep_for(100ms);
+    std::ifstream in(saved, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("<KEY ID=\"20\" Level=\"0\""), std::string::npos) << text.substr(0, 400);
+    EXPECT_NE(text.find("HWCode=\"65\""), std::string::npos);
 
     clickItem(*main, kMainExit);
     EXPECT_EQ(program.waitForExit(30s), 0);
@@ -167,7 +210,7 @@ TEST_F(WineProgramTest, TheInstallerInstallsAProgramThatStartsAndTheUninstallerR
         const auto main = startProgram(program, (installed / "KelvaneX30.exe").string());
         ASSERT_TRUE(main) << "the installed program showed no window";
         std::this_thread::sleep_for(1000ms);
-        screenshot("03-installed");
+        screenshot("04-installed");
         clickItem(*main, kMainExit);
         EXPECT_EQ(program.waitForExit(30s), 0);
     }
