@@ -9,6 +9,7 @@
 #include "XDesktop.h"
 
 #include "mainwindow/MainWindowItems.h"
+#include "transfer/FirmwareItems.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -45,8 +46,9 @@ void screenshot(const std::string& step) {
     runQuiet("import -window root " + (dir / ("wine-" + step + ".png")).string());
 }
 
-void clickItem(const Window& w, int id) {
-    for (const SkinItem& item : kMainWindowItems) {
+template <typename Items>
+void clickItemOf(const Items& items, const Window& w, int id) {
+    for (const SkinItem& item : items) {
         if (item.id != id || item.textOnly)
             continue;
         const int x = w.x + (item.rect.left + item.rect.right) / 2;
@@ -57,8 +59,10 @@ void clickItem(const Window& w, int id) {
         std::this_thread::sleep_for(300ms);
         return;
     }
-    ADD_FAILURE() << "no main window item " << id;
+    ADD_FAILURE() << "no item " << id;
 }
+
+void clickItem(const Window& w, int id) { clickItemOf(kMainWindowItems, w, id); }
 
 
 class WineProgramTest : public ::testing::Test {
@@ -127,11 +131,17 @@ void chooseFile(const std::string& title, const std::filesystem::path& path) {
     runQuiet("xdotool windowfocus --sync " + dialog->id);
     std::this_thread::sleep_for(300ms);
     runQuiet("xdotool type --delay 5 'Z:" + path.string() + "'");
-    runQuiet("xdotool key Return");
-    std::this_thread::sleep_for(800ms);
+    // The name field's completer may take the first Return for itself (a file of that name
+    // was seen before): press it again while the dialog is there.
+    for (int attempt = 0; attempt < 3 && e2e::windowGeometry(dialog->id); ++attempt) {
+        std::this_thread::sleep_for(300ms);
+        runQuiet("xdotool key Return");
+        std::this_thread::sleep_for(800ms);
+    }
+    EXPECT_FALSE(e2e::windowGeometry(dialog->id)) << "the " << title << " dialog stayed";
 }
 
-TEST_F(WineProgramTest, OpensAProfileWritesItReadsBackAndSavesThroughTheFileDialogs) {
+TEST_F(WineProgramTest, OpensAProfileWritesReadsSavesAndDownloadsFirmwareThroughTheWindows) {
     kx30test::EmulatorProcess emulator;
     // It points KELVANE_X30_EMULATOR at its tcp:127.0.0.1:PORT, which Wine hands on.
     ASSERT_TRUE(emulator.start({.args = {}, .tcp = true})) << emulator.error();
@@ -169,6 +179,25 @@ TEST_F(WineProgramTest, OpensAProfileWritesItReadsBackAndSavesThroughTheFileDial
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("<KEY ID=\"20\" Level=\"0\""), std::string::npos) << text.substr(0, 400);
     EXPECT_NE(text.find("HWCode=\"65\""), std::string::npos);
+
+    // A firmware image (one 16-byte record and the end) downloaded through the firmware window.
+    const std::filesystem::path image = std::filesystem::path(emulator.tempDir()) / "firmware.hex";
+    std::ofstream(image, std::ios::binary) << ":10000000000102030405060708090A0B0C0D0E0F78\r\n:00000001FF\r\n";
+    clickItem(*main, kMainUpdate);
+    const auto firmware = e2e::waitForWindow("^Firmware Update$", [](const Window&) { return true; }, 15s);
+    ASSERT_TRUE(firmware) << "Update opened no firmware window";
+    clickItemOf(kFirmwareItems, *firmware, kFirmwareOpen);
+    ASSERT_NO_FATAL_FAILURE(chooseFile("Open", image));
+    clickItemOf(kFirmwareItems, *firmware, kFirmwareUpdate);
+    EXPECT_EQ(emulator.waitForEvent("firmware-flashed", 30s).rfind("firmware-flashed 2 ", 0), 0u);
+    ASSERT_NO_FATAL_FAILURE(answerMessage("04-firmware-done"));
+    // Cancel closes the window (the download has ended); the main window is usable again.
+    for (int attempt = 0; attempt < 3 && e2e::windowGeometry(firmware->id); ++attempt) {
+        clickItemOf(kFirmwareItems, *firmware, kFirmwareCancel);
+        std::this_thread::sleep_for(700ms);
+    }
+    screenshot("05-firmware-closed");
+    EXPECT_FALSE(e2e::windowGeometry(firmware->id)) << "the firmware window stayed";
 
     clickItem(*main, kMainExit);
     EXPECT_EQ(program.waitForExit(30s), 0);
@@ -210,7 +239,7 @@ TEST_F(WineProgramTest, TheInstallerInstallsAProgramThatStartsAndTheUninstallerR
         const auto main = startProgram(program, (installed / "KelvaneX30.exe").string());
         ASSERT_TRUE(main) << "the installed program showed no window";
         std::this_thread::sleep_for(1000ms);
-        screenshot("04-installed");
+        screenshot("06-installed");
         clickItem(*main, kMainExit);
         EXPECT_EQ(program.waitForExit(30s), 0);
     }
