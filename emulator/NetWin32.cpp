@@ -6,6 +6,7 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #include <windows.h>
+#include <mmsystem.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -40,6 +41,9 @@ void startUp() {
     WSADATA data;
     WSAStartup(MAKEWORD(2, 2), &data);
     SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+    // Waits to the millisecond (the system's default tick is 15.6 ms), so that --usb-pacing
+    // keeps one report per millisecond. The system ends the request with the process.
+    timeBeginPeriod(1);
     _setmode(_fileno(stdout), _O_BINARY);
 }
 

@@ -24,8 +24,13 @@ public:
     static constexpr int kFontCount = 20;
     static constexpr int kStandardFont = 13;
     static constexpr QRgb kDarkBrushColour = 0x141414;  // red, green and blue 20
-    // The family that draws both Latin and Chinese texts with one set of metrics.
+    // The family that draws both Latin and Chinese texts with one set of metrics: on Windows
+    // the one every installation has, on Linux the one the program's packages bring.
+#ifdef _WIN32
+    static constexpr const char* kFontFamily = "Microsoft YaHei";
+#else
     static constexpr const char* kFontFamily = "WenQuanYi Micro Hei";
+#endif
 
     // Makes the brush and the fonts; no bitmaps until loadBitmaps(). Needs a QGuiApplication.
     SkinResources();

@@ -32,6 +32,7 @@
 #include "KeyboardConfiguration.h"
 #include "Profile.h"
 #include "TransferJobs.h"
+#include "KeyboardReadBack.h"
 #include "ProgramProcess.h"
 #include "XDesktop.h"
 
@@ -249,14 +250,7 @@ protected:
     }
 
     // What the keyboard holds now, read with the library.
-    void readBack(KeyboardConfiguration& reader) {
-        reader.buildKeyCatalogue();
-        reader.clearConfiguration();
-        ASSERT_TRUE(reader.device.__createDev());
-        reader.device.setReadTimeout(2000);
-        ASSERT_TRUE(readConfiguration(reader, JobOptions{0ms, 0ms, nullptr}).ok());
-        reader.device.__closeDev();
-    }
+    void readBack(KeyboardConfiguration& reader) { e2e::readKeyboard(reader); }
 
     kx30test::EmulatorProcess emulator;
     Program program;
@@ -327,15 +321,7 @@ TEST_F(KeyCaptureFlow, RecordedKeysCombinationsMacrosAndEmulationsReachTheKeyboa
     EXPECT_EQ(reader.kindOf(32, 0), KeyFunctionKind::Emulation);
     EXPECT_EQ(reader.events[32][0].items(), (Names{"A", "B", "A"}));
     ASSERT_EQ(reader.kindOf(31, 0), KeyFunctionKind::Macro);
-    const Names& macro = reader.events[31][0].items();
-    ASSERT_EQ(macro.size(), 3u) << ::testing::PrintToString(macro);
-    // The keyboard's macro steps carry the key's code, not its direction: A comes back twice.
-    EXPECT_EQ(macro[0], "A");
-    EXPECT_EQ(macro[2], "A");
-    int delay = -1;
-    ASSERT_EQ(std::sscanf(macro[1].c_str(), "<%d ms>", &delay), 1) << macro[1];
-    EXPECT_GE(delay, 350);
-    EXPECT_LE(delay, 700) << "the pause was 400 ms";
+    e2e::expectPausedA(reader.events[31][0].items(), 350, 700);  // the pause was 400 ms
 }
 
 TEST_F(KeyCaptureFlow, NoOtherClientGetsKeysWhileTheCaptureRunsNorAfterTheProgramEnds) {

@@ -5,10 +5,13 @@
 // them it skips. Screenshots go to screenshots/wine-*.png in the build folder.
 
 #include "EmulatorProcess.h"
+#include "KeyboardReadBack.h"
 #include "ProgramProcess.h"
 #include "XDesktop.h"
 
+#include "keymap/KeyMapItems.h"
 #include "mainwindow/MainWindowItems.h"
+#include "model/KeyTable.h"
 #include "transfer/FirmwareItems.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +204,76 @@ TEST_F(WineProgramTest, OpensAProfileWritesReadsSavesAndDownloadsFirmwareThrough
 
     clickItem(*main, kMainExit);
     EXPECT_EQ(program.waitForExit(30s), 0);
+}
+
+// Keys recorded live go through Windows' low-level keyboard hook, as Wine runs it for the
+// keys its X11 driver receives: a single key and a timed macro, written and read back.
+TEST_F(WineProgramTest, AKeyAndATimedMacroRecordedThroughTheLowLevelHookReachTheKeyboard) {
+    kx30test::EmulatorProcess emulator;
+    ASSERT_TRUE(emulator.start({.args = {}, .tcp = true})) << emulator.error();
+    e2e::ProgramProcess program;
+    const auto main = startProgram(program, bin_ + "/KelvaneX30.exe");
+    ASSERT_TRUE(main) << "no main window under Wine";
+    std::this_thread::sleep_for(1500ms);
+
+    const auto openKey = [&](int key) {
+        const KeyRect& r = kKeyTable[key - 1].rect;
+        runQuiet("xdotool mousemove " + std::to_string(main->x + (r.left + r.right) / 2) + " " +
+                 std::to_string(main->y + (r.top + r.bottom) / 2));
+        std::this_thread::sleep_for(300ms);
+        runQuiet("xdotool click 1");
+        auto dialog = e2e::waitForWindow("^Key Settings$", [](const Window&) { return true; }, 15s);
+        std::this_thread::sleep_for(500ms);
+        return dialog;
+    };
+    // Typed into the focused dialog: Wine's X11 driver hands the keys to the hook.
+    const auto type = [](const Window& dialog, const std::string& keys) {
+        runQuiet("xdotool windowfocus --sync " + dialog.id);
+        std::this_thread::sleep_for(300ms);
+        runQuiet("xdotool " + keys);
+        std::this_thread::sleep_for(500ms);
+    };
+    const auto ok = [](const Window& dialog) {
+        for (int attempt = 0; attempt < 3 && e2e::windowGeometry(dialog.id); ++attempt) {
+            clickItemOf(kKeyMapItems, dialog, kKeyMapOk);
+            std::this_thread::sleep_for(700ms);
+        }
+        EXPECT_FALSE(e2e::windowGeometry(dialog.id)) << "the key dialog stayed";
+    };
+
+    // Key 29 ("Q" on the picture) gets B: Record, B, Stop, OK.
+    auto dialog = openKey(29);
+    ASSERT_TRUE(dialog) << "the key opened no dialog";
+    clickItemOf(kKeyMapItems, *dialog, kKeyMapSingleRecord);
+    type(*dialog, "key b");
+    screenshot("07-single-recorded");
+    clickItemOf(kKeyMapItems, *dialog, kKeyMapSingleRecord);
+    ok(*dialog);
+
+    // Key 31 gets a macro: A down, a pause, A up, timed by the hook's clock.
+    dialog = openKey(31);
+    ASSERT_TRUE(dialog) << "the key opened no dialog";
+    clickItemOf(kKeyMapItems, *dialog, kKeyMapFirstTab + 1);
+    clickItemOf(kKeyMapItems, *dialog, kKeyMapMacroNew);
+    clickItemOf(kKeyMapItems, *dialog, kKeyMapMacroRecord);  // commits the new name
+    clickItemOf(kKeyMapItems, *dialog, kKeyMapMacroRecord);
+    type(*dialog, "keydown a sleep 0.4 keyup a");
+    screenshot("08-macro-recorded");
+    clickItemOf(kKeyMapItems, *dialog, kKeyMapMacroRecord);
+    ok(*dialog);
+
+    clickItem(*main, kMainWriteKeys);
+    EXPECT_EQ(emulator.waitForEvent("keys-written", 30s), "keys-written 174");
+    ASSERT_NO_FATAL_FAILURE(answerMessage("09-recorded-keys-written"));
+    clickItem(*main, kMainExit);
+    EXPECT_EQ(program.waitForExit(30s), 0);
+
+    KeyboardConfiguration reader;
+    ASSERT_NO_FATAL_FAILURE(e2e::readKeyboard(reader));
+    EXPECT_EQ(reader.kindOf(29, 0), KeyFunctionKind::Single);
+    EXPECT_EQ(reader.code[29][0], 60) << "B";
+    ASSERT_EQ(reader.kindOf(31, 0), KeyFunctionKind::Macro);
+    e2e::expectPausedA(reader.events[31][0].items(), 350, 800);  // the pause was 400 ms
 }
 
 // The installer as a user's silent install (/S) into a folder of its own: the program, the

@@ -159,8 +159,13 @@ TEST_F(KeyboardGoneTest, WithoutKeyboardAtStartExecSaysWhatToCheckAndEndsUnlessO
     const FakeMessageBoxes::Question& question = fakes.messageBoxes->questions()[0];
     EXPECT_TRUE(question.text.startsWith(QStringLiteral("Keyboard is not connected!\n\n"))) << question.text.toStdString();
     EXPECT_TRUE(question.text.contains(QStringLiteral("USB cable"))) << question.text.toStdString();
+#ifdef _WIN32
+    EXPECT_TRUE(question.text.contains(QStringLiteral("kx30-emulator.exe --tcp"))) << question.text.toStdString();
+    EXPECT_TRUE(question.text.contains(QStringLiteral("KELVANE_X30_EMULATOR=tcp:127.0.0.1:"))) << question.text.toStdString();
+#else
     EXPECT_TRUE(question.text.contains(QStringLiteral("./run"))) << question.text.toStdString();
     EXPECT_TRUE(question.text.contains(QStringLiteral("kx30-emulator"))) << question.text.toStdString();
+#endif
     EXPECT_TRUE(question.text.endsWith(QStringLiteral("once it is connected."))) << question.text.toStdString();
     EXPECT_EQ(question.yes, QStringLiteral("Edit offline"));
     EXPECT_EQ(question.no, QStringLiteral("Quit"));

@@ -1,17 +1,11 @@
 #include "EmulatorProcess.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <thread>
+
+#include "ChildProcess.h"
 
 #ifndef KX30_EMULATOR_PATH
 #error "KX30_EMULATOR_PATH must name the kx30-emulator binary"
@@ -32,12 +26,7 @@ EmulatorProcess::EmulatorProcess() = default;
 
 EmulatorProcess::~EmulatorProcess() {
     killNow();
-    if (envSet_) {
-        if (oldEnv_)
-            ::setenv(kEnvName, oldEnv_->c_str(), 1);
-        else
-            ::unsetenv(kEnvName);
-    }
+    if (envSet_) setEnvironment(kEnvName, oldEnv_ ? oldEnv_->c_str() : nullptr);
     if (!dir_.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
@@ -53,12 +42,8 @@ bool EmulatorProcess::start(Options options) {
     }
     options_ = std::move(options);
     if (dir_.empty()) {
-        std::string base = (std::filesystem::temp_directory_path() / "kx30-emu-XXXXXX").string();
-        if (!::mkdtemp(base.data())) {
-            error_ = std::string("mkdtemp: ") + std::strerror(errno);
-            return false;
-        }
-        dir_ = base;
+        dir_ = makeTempDir("kx30-emu-", error_);
+        if (dir_.empty()) return false;
         socketPath_ = dir_ + "/kx30.sock";
         stateFile_ = dir_ + "/state";
     }
@@ -68,6 +53,9 @@ bool EmulatorProcess::start(Options options) {
 bool EmulatorProcess::spawn() {
     std::vector<std::string> args = options_.command;
     if (args.empty()) args.push_back(binaryPath());
+    if (!options_.tcp && !kHasUnixSockets) {
+        options_.tcp = true;  // the only way on this system
+    }
     if (!options_.tcp) {
         args.insert(args.end(), {"--socket", socketPath_});
     } else {
@@ -80,39 +68,18 @@ bool EmulatorProcess::spawn() {
         args.push_back(stateFile_);
     }
     args.insert(args.end(), options_.args.begin(), options_.args.end());
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
     // The child's output goes to a file, not a pipe: a test that does not read the events
     // of a long transfer (thousands of firmware lines) must not stall the emulator.
     const std::string outPath = dir_ + "/events-" + std::to_string(++spawnCount_) + ".log";
-    const int outFd = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const int inFd = outFd < 0 ? -1 : ::open(outPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (outFd < 0 || inFd < 0) {
-        error_ = std::string("open ") + outPath + ": " + std::strerror(errno);
-        if (outFd >= 0) ::close(outFd);
+    std::unique_ptr<ChildProcess> child = ChildProcess::spawn(args, outPath, error_);
+    if (!child) return false;
+    out_ = openForReading(outPath);
+    if (out_ < 0) {
+        error_ = "cannot read " + outPath;
+        child->kill();
         return false;
     }
-    const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        error_ = std::string("fork: ") + std::strerror(errno);
-        ::close(outFd);
-        ::close(inFd);
-        return false;
-    }
-    if (pid == 0) {
-        // Only async-signal-safe calls between fork and exec.
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) ::_exit(127);
-        ::dup2(outFd, STDOUT_FILENO);
-        ::execvp(argv[0], argv.data());
-        ::_exit(127);
-    }
-    ::close(outFd);
-    pid_ = pid;
-    out_ = inFd;
+    child_ = std::move(child);
     partial_.clear();
     lines_.clear();
     cursor_ = 0;
@@ -133,7 +100,7 @@ bool EmulatorProcess::spawn() {
         if (const char* old = std::getenv(kEnvName)) oldEnv_ = old;
         envSet_ = true;
     }
-    ::setenv(kEnvName, address_.c_str(), 1);
+    setEnvironment(kEnvName, address_.c_str());
     return true;
 }
 
@@ -141,8 +108,7 @@ bool EmulatorProcess::readLines(Clock::time_point deadline) {
     if (out_ < 0) return false;
     for (;;) {
         char buf[4096];
-        const ssize_t n = ::read(out_, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
+        const long n = readSome(out_, buf, sizeof buf);
         if (n > 0) {
             partial_.append(buf, static_cast<std::size_t>(n));
             bool gotLine = false;
@@ -155,14 +121,14 @@ bool EmulatorProcess::readLines(Clock::time_point deadline) {
             continue;
         }
         // At the end of what was written so far: the output has ended once the child is gone.
-        if (pid_ > 0) reap(false);
-        if (pid_ <= 0) {
-            const ssize_t rest = ::read(out_, buf, sizeof buf);
+        reap(false);
+        if (!child_) {
+            const long rest = readSome(out_, buf, sizeof buf);
             if (rest > 0) {
                 partial_.append(buf, static_cast<std::size_t>(rest));
                 continue;
             }
-            ::close(out_);
+            closeReading(out_);
             out_ = -1;
             if (!partial_.empty()) lines_.push_back(std::move(partial_));
             partial_.clear();
@@ -193,23 +159,18 @@ const std::vector<std::string>& EmulatorProcess::events() {
 }
 
 void EmulatorProcess::reap(bool block) {
-    if (pid_ <= 0) return;
-    int status = 0;
-    pid_t r;
-    do {
-        r = ::waitpid(pid_, &status, block ? 0 : WNOHANG);
-    } while (r < 0 && errno == EINTR);
-    if (r == pid_ || (r < 0 && errno == ECHILD)) {
-        if (r == pid_ && WIFEXITED(status)) exitCode_ = WEXITSTATUS(status);
-        pid_ = -1;
-    }
+    if (!child_) return;
+    const ChildProcess::State state = child_->wait(block);
+    if (state.running) return;
+    exitCode_ = state.exitCode;
+    child_.reset();
 }
 
 std::optional<int> EmulatorProcess::waitForExit(std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     for (;;) {
         reap(false);
-        if (pid_ <= 0) return exitCode_;
+        if (!child_) return exitCode_;
         if (Clock::now() >= deadline) return std::nullopt;
         // Keep draining its output so a full pipe cannot stall it.
         readLines(std::min(deadline, Clock::now() + std::chrono::milliseconds(10)));
@@ -217,23 +178,23 @@ std::optional<int> EmulatorProcess::waitForExit(std::chrono::milliseconds timeou
 }
 
 bool EmulatorProcess::stop(std::chrono::milliseconds timeout) {
-    if (pid_ <= 0) return true;
-    ::kill(pid_, SIGTERM);
+    if (!child_) return true;
+    child_->askToStop();
     if (waitForExit(timeout).has_value()) return true;
-    const bool exited = pid_ <= 0;
+    const bool exited = !child_;
     killNow();
     return exited;
 }
 
 void EmulatorProcess::killNow() {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGKILL);
+    if (child_) {
+        child_->kill();
         reap(true);
     }
     if (out_ >= 0) {
         // Keep what it printed last, for a test that looks at it after the stop.
         readLines(Clock::now());
-        if (out_ >= 0) ::close(out_);
+        if (out_ >= 0) closeReading(out_);
         out_ = -1;
     }
 }

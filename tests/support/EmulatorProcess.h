@@ -9,18 +9,21 @@
 // start() makes a fresh temp dir, runs the emulator there with --socket <dir>/kx30.sock, or
 // with tcp on a free TCP port (--tcp 0; a restart takes the same port again), and --state
 // <dir>/state with useStateFile; it waits for its "ready" line and sets KELVANE_X30_EMULATOR
-// to the address it names (the old value comes back in the destructor). Every wait has a timeout; nothing here can hang a test. The destructor kills
-// the emulator and removes the temp dir. The child also dies with the test process.
-
-#include <sys/types.h>
+// to the address it names (the old value comes back in the destructor). On Windows it always
+// listens on TCP (the emulator has no socket there). Every wait has a timeout; nothing here
+// can hang a test. The destructor kills the emulator and removes the temp dir. The child
+// also dies with the test process.
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kx30test {
+
+class ChildProcess;
 
 class EmulatorProcess {
 public:
@@ -43,8 +46,9 @@ public:
     // start, exited, or did not get ready in time (it is killed then).
     bool start(Options options);
     bool start();
-    // SIGTERM, then SIGKILL when it has not exited within timeout. True when it exited on
-    // its own after SIGTERM (or had exited before). Keeps the temp dir and state file.
+    // Asks it to stop (SIGTERM; on Windows it is ended at once), then kills it when it has
+    // not exited within timeout. True when it exited on its own after being asked (or had
+    // exited before). Keeps the temp dir and state file.
     bool stop(std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
     // stop(), then start() again with the same options, socket path and state file.
     bool restart();
@@ -60,7 +64,7 @@ public:
     // Every line the current emulator process printed so far (reads what is pending).
     const std::vector<std::string>& events();
 
-    bool running() const { return pid_ > 0; }
+    bool running() const { return child_ != nullptr; }
     const std::string& error() const { return error_; }
     const std::string& socketPath() const { return socketPath_; }
     // What the library is pointed at: the socket path, or tcp:127.0.0.1:PORT.
@@ -84,7 +88,7 @@ private:
     std::string address_;
     std::string stateFile_;
     std::string error_;
-    pid_t pid_ = -1;
+    std::unique_ptr<ChildProcess> child_;
     int out_ = -1;  // reads the file the child's stdout goes to
     int spawnCount_ = 0;
     std::string partial_;

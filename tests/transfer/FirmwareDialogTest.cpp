@@ -200,7 +200,9 @@ TEST_F(FirmwareTest, ADownloadIsNeverAbandoned) {
 
     ASSERT_TRUE(waitUntil([&] { return !window->isVisible(); }, 15s));
     EXPECT_EQ(messages().back(), text(transfer_texts::kFirmwareOutcomes[0], KeyboardConfiguration::kEnglish));
-    EXPECT_FALSE(emulator.waitForEvent("firmware-flashed 1000", 5s).empty());
+    // The emulator may still be taking the last lines (paced, and slower under Wine).
+    const std::string flashed = emulator.waitForEvent("firmware-flashed", 30s);
+    EXPECT_EQ(flashed.rfind("firmware-flashed 1000 ", 0), 0u) << flashed << "; after " << emulator.events().size() << " events";
 }
 
 TEST_F(FirmwareTest, ScreenshotsInBothLanguages) {

@@ -28,13 +28,13 @@ public:
         const char* old = std::getenv("KELVANE_X30_EMULATOR");
         if (old) old_ = old;
         path_ = (std::filesystem::temp_directory_path() / "kx30-nobody-listens-here.sock").string();
-        ::setenv("KELVANE_X30_EMULATOR", path_.c_str(), 1);
+        qputenv("KELVANE_X30_EMULATOR", QByteArray::fromStdString(path_));
     }
     ~NoEmulator() {
         if (old_.empty())
-            ::unsetenv("KELVANE_X30_EMULATOR");
+            qunsetenv("KELVANE_X30_EMULATOR");
         else
-            ::setenv("KELVANE_X30_EMULATOR", old_.c_str(), 1);
+            qputenv("KELVANE_X30_EMULATOR", QByteArray::fromStdString(old_));
     }
 
 private:

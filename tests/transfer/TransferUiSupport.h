@@ -21,35 +21,16 @@
 #include <string>
 
 #include "EmulatorProcess.h"
+#include "QtTestEnvironment.h"
 #include "KeyboardConfiguration.h"
 #include "SkinResources.h"
 #include "shell/SkinItem.h"
 
 namespace kx30uitest {
 
-class QtSkinEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "transfer_ui_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-        QResource::registerResource(QStringLiteral(KX30_SKIN_BUNDLE));
-        skin_ = std::make_unique<SkinResources>();
-        skin_->loadBitmaps();
-    }
-    void TearDown() override {
-        skin_.reset();
-        app_.reset();
-    }
-    static SkinResources& skin() { return *skin_; }
+// The QApplication and skin come from the executable's kx30test::QtTestEnvironment.
+inline SkinResources& skin() { return kx30test::QtTestEnvironment::skin(); }
 
-private:
-    std::unique_ptr<QApplication> app_;
-    static inline std::unique_ptr<SkinResources> skin_;
-};
-
-inline SkinResources& skin() { return QtSkinEnvironment::skin(); }
 
 // Runs the event loop until `done` holds or `timeout` passes. Whether it held.
 inline bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {

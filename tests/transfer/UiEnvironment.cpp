@@ -2,5 +2,6 @@
 #include "TransferUiSupport.h"
 
 namespace {
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new kx30uitest::QtSkinEnvironment);
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(
+    new kx30test::QtTestEnvironment({.name = "transfer_ui_tests", .skinBundle = KX30_SKIN_BUNDLE}));
 }  // namespace

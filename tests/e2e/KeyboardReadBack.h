@@ -1,0 +1,38 @@
+#pragma once
+// What the keyboard holds after a whole-program run, read with the library from the emulator
+// KELVANE_X30_EMULATOR names, and the check of a macro recorded live as A down, a pause, A up.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "KeyboardConfiguration.h"
+#include "TransferJobs.h"
+
+namespace e2e {
+
+inline void readKeyboard(KeyboardConfiguration& reader) {
+    using namespace std::chrono_literals;
+    reader.buildKeyCatalogue();
+    reader.clearConfiguration();
+    ASSERT_TRUE(reader.device.__createDev());
+    reader.device.setReadTimeout(2000);
+    ASSERT_TRUE(readConfiguration(reader, JobOptions{0ms, 0ms, nullptr}).ok());
+    reader.device.__closeDev();
+}
+
+// The keyboard's macro steps carry the key's code, not its direction: A comes back twice,
+// with the recorded pause between (in [minMs, maxMs]).
+inline void expectPausedA(const std::vector<std::string>& macro, int minMs, int maxMs) {
+    ASSERT_EQ(macro.size(), 3u) << ::testing::PrintToString(macro);
+    EXPECT_EQ(macro[0], "A");
+    EXPECT_EQ(macro[2], "A");
+    int delay = -1;
+    ASSERT_EQ(std::sscanf(macro[1].c_str(), "<%d ms>", &delay), 1) << macro[1];
+    EXPECT_GE(delay, minMs);
+    EXPECT_LE(delay, maxMs);
+}
+
+}  // namespace e2e

@@ -1,0 +1,9 @@
+// One QApplication for every test of the executable, made before the first test runs.
+#include "QtTestEnvironment.h"
+
+namespace {
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(
+    new kx30test::QtTestEnvironment({.name = "mainwindow_tests", .quitOnLastWindowClosed = false}));
+
+}  // namespace
