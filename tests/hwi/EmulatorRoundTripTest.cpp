@@ -82,7 +82,11 @@ enum class Transport { Socket, Tcp };
 std::string nameOf(Transport t) { return t == Transport::Tcp ? "Tcp" : "Socket"; }
 void PrintTo(Transport t, std::ostream* os) { *os << nameOf(t); }
 
+#ifdef _WIN32
+const auto kTransports = ::testing::Values(Transport::Tcp);  // the emulator's only one there
+#else
 const auto kTransports = ::testing::Values(Transport::Socket, Transport::Tcp);
+#endif
 
 class HwiEmulatorBase : public ::testing::Test {
 protected:
