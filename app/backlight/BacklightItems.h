@@ -151,46 +151,32 @@ inline constexpr int kBacklightFirstKeyItem = 18;  // item 17 + k is key k
 
 namespace backlight_items_detail {
 
-constexpr SkinItem area(int id, SkinRect rect) {
-    SkinItem item;
-    item.id = id;
-    item.rect = rect;
-    return item;
-}
-
-constexpr SkinItem label(int id, SkinRect rect, const char* zhCN, const char* enUS) {
-    SkinItem item = area(id, rect);
-    item.text = {zhCN, enUS};
-    item.textOnly = true;
-    return item;
-}
-
 constexpr std::array<SkinItem, kBacklightItemCount> make() {
     std::array<SkinItem, kBacklightItemCount> items{};
     int n = 0;
     // Swatches, close box and buttons: clickable, no text.
-    items[n++] = area(81, {142, 50, 210, 74});
-    items[n++] = area(82, {332, 50, 400, 74});
-    items[n++] = area(83, {522, 50, 590, 74});
-    items[n++] = area(84, {712, 50, 780, 74});
-    items[n++] = area(kBacklightClose, {985, 9, 1018, 45});
-    items[n++] = area(kBacklightDefault, {143, 420, 258, 454});
-    items[n++] = area(kBacklightProgram, {505, 420, 588, 454});
-    items[n++] = area(kBacklightCancel, {699, 420, 784, 454});
-    items[n++] = area(kBacklightOk, {602, 420, 685, 454});
+    items[n++] = skinArea(81, {142, 50, 210, 74});
+    items[n++] = skinArea(82, {332, 50, 400, 74});
+    items[n++] = skinArea(83, {522, 50, 590, 74});
+    items[n++] = skinArea(84, {712, 50, 780, 74});
+    items[n++] = skinArea(kBacklightClose, {985, 9, 1018, 45});
+    items[n++] = skinArea(kBacklightDefault, {143, 420, 258, 454});
+    items[n++] = skinArea(kBacklightProgram, {505, 420, 588, 454});
+    items[n++] = skinArea(kBacklightCancel, {699, 420, 784, 454});
+    items[n++] = skinArea(kBacklightOk, {602, 420, 685, 454});
     // Labels, font 13.
-    items[n++] = label(81, {97, 50, 159, 74}, "区域1", "Area 1");
-    items[n++] = label(82, {285, 50, 349, 74}, "区域2", "Area 2");
-    items[n++] = label(83, {473, 50, 539, 74}, "区域3", "Area 3");
-    items[n++] = label(84, {661, 50, 729, 74}, "区域4", "Area 4");
-    items[n++] = label(88, {450, 13, 602, 45}, "背光设置面板", "BackLight Settings");
-    items[n++] = label(90, {136, 428, 228, 454}, "恢复默认", "Default");
-    items[n++] = label(91, {505, 428, 585, 454}, "写入背光", "Program");
-    items[n++] = label(92, {699, 428, 784, 454}, "取消", "Cancel");
-    items[n++] = label(95, {602, 428, 682, 454}, "确定", "OK");
+    items[n++] = skinLabel(81, {97, 50, 159, 74}, "区域1", "Area 1");
+    items[n++] = skinLabel(82, {285, 50, 349, 74}, "区域2", "Area 2");
+    items[n++] = skinLabel(83, {473, 50, 539, 74}, "区域3", "Area 3");
+    items[n++] = skinLabel(84, {661, 50, 729, 74}, "区域4", "Area 4");
+    items[n++] = skinLabel(88, {450, 13, 602, 45}, "背光设置面板", "BackLight Settings");
+    items[n++] = skinLabel(90, {136, 428, 228, 454}, "恢复默认", "Default");
+    items[n++] = skinLabel(91, {505, 428, 585, 454}, "写入背光", "Program");
+    items[n++] = skinLabel(92, {699, 428, 784, 454}, "取消", "Cancel");
+    items[n++] = skinLabel(95, {602, 428, 682, 454}, "确定", "OK");
     // The keys: clickable, never highlighted, no text.
     for (int k = 1; k <= kBacklightKeyCount; ++k) {
-        SkinItem item = area(kBacklightKeyIdBase + k, kBacklightKeys[k - 1].rect);
+        SkinItem item = skinArea(kBacklightKeyIdBase + k, kBacklightKeys[k - 1].rect);
         item.keyNumber = k;
         items[n++] = item;
     }

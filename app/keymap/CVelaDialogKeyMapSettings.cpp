@@ -2,42 +2,20 @@
 // dispatcher, OK, Clear and Cancel, and the keys the dialog handles itself.
 #include "CVelaDialogKeyMapSettings.h"
 
-#include <QBitmap>
-#include <QGuiApplication>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 #include <QToolTip>
-#include <QWindow>
 
 #include "KeyMapHookTarget.h"
 #include "KeyboardConfiguration.h"
 #include "QtShellServices.h"
+#include "SkinQt.h"
 #include "SkinResources.h"
 
 namespace {
-
-constexpr QRgb kColourKeyRed = qRgb(255, 0, 0);
-
-QRect toQRect(const SkinRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
-
-// The orange-on-dark look of the four edits.
-void paintAsEdit(QWidget* w) {
-    QPalette palette = w->palette();
-    const QColor text(skinRed(kSkinEditText), skinGreen(kSkinEditText), skinBlue(kSkinEditText));
-    const QColor back(skinRed(kSkinEditBackground), skinGreen(kSkinEditBackground), skinBlue(kSkinEditBackground));
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Text, text);
-        palette.setColor(group, QPalette::Base, back);
-        palette.setColor(group, QPalette::Window, back);
-    }
-    w->setPalette(palette);
-    w->setAutoFillBackground(true);
-}
 
 bool isReturn(const QEvent* event) {
     if (event->type() != QEvent::KeyPress)
@@ -50,29 +28,28 @@ bool isReturn(const QEvent* event) {
 
 CVelaDialogKeyMapSettings::CVelaDialogKeyMapSettings(KeyboardConfiguration& configuration,
                                                      SkinResources& skin, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
+    : SkinnedWindow(skin, Frame{kSkinKeyRed, QSize()}, Qt::Dialog, parent),
       configuration_(configuration),
-      skin_(skin),
       language_(configuration.language),
       libraryCapture_(std::make_unique<LibraryKeyCapture>()),
       qtMessages_(std::make_unique<QtMessageBoxes>()),
       hookTarget_(std::make_unique<KeyMapHookTarget>(this)) {
     // Never shown (the window has no frame); names the window for the desktop and its tools.
     setWindowTitle(QStringLiteral("Key Settings"));
-    setMouseTracking(true);
     setAttribute(Qt::WA_AlwaysShowToolTips);
-    // Tooltips of the catalogue icons: blue on yellow. The edits are orange on dark; with a
-    // style sheet in force their palette alone would not colour the line edits.
-    setStyleSheet(QStringLiteral("QToolTip { color: #0000ff; background-color: #ffff00; }"
-                                 "QLineEdit, QPlainTextEdit { color: #ff6f00; background-color: #141414; border: none; }"));
+    // Tooltips of the catalogue icons: blue on yellow.
+    setStyleSheet(QStringLiteral("QToolTip { color: #0000ff; background-color: #ffff00; }"));
     tipTimer_.setSingleShot(true);
     tipTimer_.setInterval(100);
     connect(&tipTimer_, &QTimer::timeout, this, [this] {
         if (!tipText_.isEmpty())
-            QToolTip::showText(mapToGlobal(mousePoint_), tipText_, this);
+            QToolTip::showText(mapToGlobal(mousePoint()), tipText_, this);
     });
 
-    placeWindow();
+    // The window is exactly its picture (the first page's; every page's has the same size).
+    const QPixmap& first = skin.bitmap(kKeyMapPagePictures[0].background);
+    setFixedSize(first.isNull() ? QSize(kKeyMapSkinSize.width, kKeyMapSkinSize.height) : first.size());
+    centreOnScreen(*this, parent ? parent->screen() : nullptr);
     createControls();
     loadLists();
     chooseStartPage();
@@ -81,25 +58,6 @@ CVelaDialogKeyMapSettings::CVelaDialogKeyMapSettings(KeyboardConfiguration& conf
 // A dialog destroyed while it records (the program ending, its parent going) lets go of the
 // keyboard before anything of it is gone.
 CVelaDialogKeyMapSettings::~CVelaDialogKeyMapSettings() { releaseCapture(); }
-
-void CVelaDialogKeyMapSettings::placeWindow() {
-    const QPixmap& first = skin_.bitmap(kKeyMapPagePictures[0].background);
-    const QSize size = first.isNull() ? QSize(kKeyMapSkinSize.width, kKeyMapSkinSize.height) : first.size();
-    setFixedSize(size);
-    if (const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
-        const QRect g = screen->geometry();
-        move(g.x() + (g.width() - size.width()) / 2, g.y() + (g.height() - size.height()) / 2);
-    }
-    // The window's shape per page: every pixel but the red colour key.
-    for (int page = 0; page < kKeyMapPageCount; ++page) {
-        const QPixmap& picture = skin_.bitmap(kKeyMapPagePictures[page].background);
-        if (picture.isNull())
-            continue;
-        const QImage rgb = picture.toImage().convertToFormat(QImage::Format_RGB32);
-        shapes_[static_cast<std::size_t>(page)] =
-            QRegion(QBitmap::fromImage(rgb.createMaskFromColor(kColourKeyRed, Qt::MaskInColor)));
-    }
-}
 
 void CVelaDialogKeyMapSettings::createControls() {
     const auto digitsOnly = [this](QLineEdit* edit) {
@@ -134,15 +92,15 @@ void CVelaDialogKeyMapSettings::createControls() {
         edit->installEventFilter(this);
     }
     for (QWidget* w : std::initializer_list<QWidget*>{valueEdit_, delayEdit_, renameEdit_, comboText_}) {
-        w->setFont(skin_.font(SkinResources::kStandardFont));
-        paintAsEdit(w);
+        w->setFont(skin().font(SkinResources::kStandardFont));
+        applyEditLook(*w);
     }
 
     listScroll_ = new CSkinScrollBar(Qt::Vertical, this);
     listScroll_->setObjectName(QStringLiteral("listScroll"));
     recordScroll_ = new CSkinScrollBar(Qt::Vertical, this);
     recordScroll_->setObjectName(QStringLiteral("recordScroll"));
-    const QPixmap& barSkin = skin_.bitmap(kKeyMapScrollBarBitmap);
+    const QPixmap& barSkin = skin().bitmap(kKeyMapScrollBarBitmap);
     for (CSkinScrollBar* bar : {listScroll_, recordScroll_}) {
         bar->setGeometry(toQRect(kKeyMapListScroll));
         if (!barSkin.isNull())
@@ -215,9 +173,9 @@ void CVelaDialogKeyMapSettings::showPage(int index) {
         return;
     currentPage_ = index + 1;
     const KeyMapPagePictures& pictures = kKeyMapPagePictures[index];
-    background_ = skin_.bitmap(pictures.background);
-    hover_ = skin_.bitmap(pictures.hover);
-    selected_ = skin_.bitmap(pictures.selected);
+    background_ = skin().bitmap(pictures.background);
+    hover_ = skin().bitmap(pictures.hover);
+    selected_ = skin().bitmap(pictures.selected);
 
     const auto set = [](QWidget* w, bool shown, bool enabled) {
         w->setVisible(shown);
@@ -256,28 +214,22 @@ void CVelaDialogKeyMapSettings::showPage(int index) {
     QToolTip::hideText();
     tipTimer_.stop();
     tipText_.clear();
-    updateShape();
+    setPicture(background_);
     refreshDynamicItems();
     update();
-}
-
-void CVelaDialogKeyMapSettings::updateShape() {
-    const QRegion& shape = shapes_[static_cast<std::size_t>(currentPage_ - 1)];
-    if (!shape.isEmpty())
-        setMask(shape);
 }
 
 QString CVelaDialogKeyMapSettings::itemText(int id) const {
     return QString::fromUtf8(items_.text(items_.findItem(id), language_));
 }
 
-CVelaDialogKeyMapSettings::HitArea CVelaDialogKeyMapSettings::hitArea(QPoint point) const {
-    bool overItem = false;
-    for (int i = 0; i < items_.size() && !overItem; ++i) {
+bool CVelaDialogKeyMapSettings::overItem(QPoint point) const {
+    for (int i = 0; i < items_.size(); ++i) {
         const SkinItem& it = items_[i];
-        overItem = !it.textOnly && KeyMapItemTable::belongsToPage(it, currentPage_) && it.rect.contains(point.x(), point.y());
+        if (!it.textOnly && KeyMapItemTable::belongsToPage(it, currentPage_) && it.rect.contains(point.x(), point.y()))
+            return true;
     }
-    return ::hitArea(overItem, point.x(), point.y(), width(), height());
+    return false;
 }
 
 void CVelaDialogKeyMapSettings::mousePressEvent(QMouseEvent* event) {
@@ -285,16 +237,9 @@ void CVelaDialogKeyMapSettings::mousePressEvent(QMouseEvent* event) {
         event->accept();  // the menu opens on the release
         return;
     }
-    if (event->button() != Qt::LeftButton) {
-        QDialog::mousePressEvent(event);
-        return;
-    }
-    const QPoint point = event->position().toPoint();
-    trackPointer(point);
     // Free background moves the window. The window is exactly its picture, so the edges
     // offer nothing to resize: a press there is a plain press.
-    if (hitArea(point) == HitArea::Caption)
-        drag_.begin(*this, HitArea::Caption, event->globalPosition().toPoint());
+    SkinnedWindow::mousePressEvent(event);
 }
 
 void CVelaDialogKeyMapSettings::mouseReleaseEvent(QMouseEvent* event) {
@@ -302,14 +247,10 @@ void CVelaDialogKeyMapSettings::mouseReleaseEvent(QMouseEvent* event) {
         showMouseActionMenu(event->position().toPoint());
         return;
     }
-    if (event->button() != Qt::LeftButton) {
-        QDialog::mouseReleaseEvent(event);
-        return;
-    }
-    if (drag_.end())
-        return;  // the end of a move over free background, which holds no item anyway
-    dispatchClick(event->position().toPoint());
+    SkinnedWindow::mouseReleaseEvent(event);
 }
+
+void CVelaDialogKeyMapSettings::releasedAt(QPoint point) { dispatchClick(point); }
 
 void CVelaDialogKeyMapSettings::dispatchClick(QPoint point) {
     const int index = items_.hitTest(currentPage_, point.x(), point.y());

@@ -12,11 +12,9 @@
 // strokes they record, KeyMapMacroEditing.cpp the Auto check box, the delay editor and the
 // mouse-action menu of the Macro page.
 
-#include <QDialog>
 #include <QPixmap>
 #include <QPoint>
 #include <QPointer>
-#include <QRegion>
 #include <QString>
 #include <QTimer>
 
@@ -29,7 +27,7 @@
 #include "KeyCapture.h"
 #include "KeyEventList.h"
 #include "KeyMapItemTable.h"
-#include "WindowFrame.h"
+#include "SkinnedWindow.h"
 
 class KeyboardConfiguration;
 class KeyMapHookTarget;
@@ -39,7 +37,7 @@ class QMenu;
 class QPlainTextEdit;
 class SkinResources;
 
-class CVelaDialogKeyMapSettings : public QDialog {
+class CVelaDialogKeyMapSettings : public SkinnedWindow {
     Q_OBJECT
 
 public:
@@ -127,7 +125,6 @@ public:
     const KeyEventList& macroRecord() const { return macroRecord_; }
     const KeyEventList& emuList() const { return emuList_; }
     const KeyEventList& emuRecord() const { return emuRecord_; }
-    QPoint mousePoint() const { return mousePoint_; }
 
     QLineEdit* valueEdit() const { return valueEdit_; }
     QLineEdit* delayEdit() const { return delayEdit_; }
@@ -136,8 +133,6 @@ public:
     CSkinScrollBar* listScroll() const { return listScroll_; }
     CSkinScrollBar* recordScroll() const { return recordScroll_; }
 
-    // What pressing at `point` (client pixels) starts, as the hit test of the window answers it.
-    HitArea hitArea(QPoint point) const;
     // The tooltip text for a point: the tip of the catalogue icon under it in the dialog's
     // language, empty over anything else and over the selected icon.
     QString tooltipAt(QPoint point) const;
@@ -150,10 +145,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    // A clickable item of the shown page holds the point.
+    bool overItem(QPoint point) const override;
+    // Hover looks and the catalogue icons' tooltips.
+    void pointerMoved(QPoint point) override;
+    // The click: dispatched to the item under the release.
+    void releasedAt(QPoint point) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -167,10 +166,8 @@ private:
     friend class KeyMapHookTarget;
     // Frame (CVelaDialogKeyMapSettings.cpp).
     void createControls();
-    void placeWindow();
     void loadLists();
     void chooseStartPage();
-    void updateShape();
     void dispatchClick(QPoint point);
     void dispatchId(int index, int id);
     void ok();
@@ -178,7 +175,6 @@ private:
     void cancel();
 
     // Painting and hover (KeyMapPainting.cpp).
-    void trackPointer(QPoint point);
     void paintItems(class QPainter& painter);
     void showTooltip(QPoint localPos, QPoint globalPos);
 
@@ -234,14 +230,11 @@ private:
     int macroLimit() const;
 
     KeyboardConfiguration& configuration_;
-    SkinResources& skin_;
     std::string language_;
     KeyMapItemTable items_;
 
     int currentPage_ = 1;
     QPixmap background_, hover_, selected_;
-    std::array<QRegion, 7> shapes_{};
-    QPoint mousePoint_{-1, -1};
 
     bool singleMode_ = true;
     int singleKeyCode_ = -1;
@@ -267,7 +260,6 @@ private:
     CSkinScrollBar* recordScroll_ = nullptr;
 
     bool refreshing_ = false;     // the dialog itself is writing the edits' texts
-    FrameDrag drag_{QSize()};     // a press on free background moves the window
     QString tipText_;             // the tooltip of the icon under the pointer
     QTimer tipTimer_;             // shows tipText_ after the pointer rested on the icon
 

@@ -7,11 +7,10 @@
 
 #include "KeyMapHookTarget.h"
 #include "KeyboardConfiguration.h"
+#include "SkinQt.h"
 #include "ShellServices.h"
 
 namespace {
-
-QRect toQRect(const SkinRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
 
 // The remembered Shift states of the platform, shared by every opening of the dialog.
 ShiftSideMemory& shiftMemory() {

@@ -85,24 +85,10 @@ namespace keymap_items_detail {
 
 inline constexpr SkinColour kGreen = kSkinGreen;
 
-constexpr SkinItem hot(int id, SkinRect rect) {
-    SkinItem item;
-    item.id = id;
-    item.rect = rect;
-    return item;
-}
-
 constexpr SkinItem icon(int id, SkinRect rect, int code, const char* tipZhCN, const char* tipEnUS) {
-    SkinItem item = hot(id, rect);
+    SkinItem item = skinArea(id, rect);
     item.code = code;
     item.tip = {tipZhCN, tipEnUS};
-    return item;
-}
-
-constexpr SkinItem label(int id, SkinRect rect, const char* zhCN = nullptr, const char* enUS = nullptr) {
-    SkinItem item = hot(id, rect);
-    item.text = {zhCN, enUS};
-    item.textOnly = true;
     return item;
 }
 
@@ -124,7 +110,7 @@ constexpr SkinItem stopCaption(SkinItem item) {
 }
 
 constexpr SkinItem row(int id, SkinRect rect) {
-    SkinItem item = hot(id, rect);
+    SkinItem item = skinArea(id, rect);
     item.listRow = true;
     item.format = kSkinFormatLeft;
     item.font = 11;
@@ -148,85 +134,85 @@ constexpr Builder make() {
     Builder b;
 
     // Every page: Clear, OK, Cancel, the seven tabs, the close box, then their labels.
-    b.add(hot(87, {33, 320, 117, 353}));
-    b.add(hot(88, {365, 320, 449, 353}));
-    b.add(hot(89, {462, 320, 544, 353}));
+    b.add(skinArea(87, {33, 320, 117, 353}));
+    b.add(skinArea(88, {365, 320, 449, 353}));
+    b.add(skinArea(89, {462, 320, 544, 353}));
     for (int t = 0; t < kKeyMapPageCount; ++t)
-        b.add(hot(90 + t, {18 + 78 * t, 48, 95 + 78 * t, 80}));
-    b.add(hot(97, {545, 10, 565, 30}));
-    b.add(label(36, {1, 12, 573, 33}, "按键设置面板", "Key Settings"));
-    b.add(label(37, {37, 328, 117, 353}, "清空", "Clear"));
-    b.add(label(38, {365, 328, 449, 353}, "确定", "OK"));
-    b.add(label(39, {462, 328, 544, 353}, "取消", "Cancel"));
-    b.add(label(30, {18, 56, 95, 80}, "单/组合键", "Uni/Combo"));
-    b.add(label(31, {96, 56, 173, 80}, "宏定义", "Macro"));
-    b.add(label(32, {174, 56, 251, 80}, "模拟击键", "Emulate"));
-    b.add(label(33, {252, 56, 329, 80}, "多媒体", "Multimedia"));
-    b.add(label(34, {330, 56, 407, 80}, "鼠标", "Mouse"));
-    b.add(label(35, {408, 56, 485, 80}, "操控键", "Function"));
-    b.add(label(36, {486, 56, 563, 80}, "电源键", "Power"));
+        b.add(skinArea(90 + t, {18 + 78 * t, 48, 95 + 78 * t, 80}));
+    b.add(skinArea(97, {545, 10, 565, 30}));
+    b.add(skinLabel(36, {1, 12, 573, 33}, "按键设置面板", "Key Settings"));
+    b.add(skinLabel(37, {37, 328, 117, 353}, "清空", "Clear"));
+    b.add(skinLabel(38, {365, 328, 449, 353}, "确定", "OK"));
+    b.add(skinLabel(39, {462, 328, 544, 353}, "取消", "Cancel"));
+    b.add(skinLabel(30, {18, 56, 95, 80}, "单/组合键", "Uni/Combo"));
+    b.add(skinLabel(31, {96, 56, 173, 80}, "宏定义", "Macro"));
+    b.add(skinLabel(32, {174, 56, 251, 80}, "模拟击键", "Emulate"));
+    b.add(skinLabel(33, {252, 56, 329, 80}, "多媒体", "Multimedia"));
+    b.add(skinLabel(34, {330, 56, 407, 80}, "鼠标", "Mouse"));
+    b.add(skinLabel(35, {408, 56, 485, 80}, "操控键", "Function"));
+    b.add(skinLabel(36, {486, 56, 563, 80}, "电源键", "Power"));
 
     // Page 1, Uni/Combo.
     {
-        SkinItem uniques = hot(101, {50, 100, 110, 125});
+        SkinItem uniques = skinArea(101, {50, 100, 110, 125});
         uniques.active = true;  // Uniques is the choice at creation
         b.add(uniques);
     }
-    b.add(hot(102, {210, 100, 275, 125}));
-    b.add(hot(103, {45, 135, 160, 155}));
-    b.add(hot(104, {43, 204, 165, 238}));
-    b.add(hot(105, {220, 242, 280, 278}));
-    b.add(hot(106, {290, 242, 350, 278}));
-    b.add(hot(107, {375, 242, 525, 278}));
+    b.add(skinArea(102, {210, 100, 275, 125}));
+    b.add(skinArea(103, {45, 135, 160, 155}));
+    b.add(skinArea(104, {43, 204, 165, 238}));
+    b.add(skinArea(105, {220, 242, 280, 278}));
+    b.add(skinArea(106, {290, 242, 350, 278}));
+    b.add(skinArea(107, {375, 242, 525, 278}));
     b.rows(121, 6, 214, 136, 355, 151, 16);
     b.rows(141, 6, 378, 136, 522, 151, 16);
-    b.add(greenWhenSelected(label(151, {70, 104, 130, 125}, "单键", "Uniques")));
-    b.add(greenWhenSelected(label(152, {230, 104, 275, 125}, "组合键", "Combo")));
-    b.add(label(153, {45, 135, 160, 155}, "请输入一个单键：", "Press a key:"));
-    b.add(label(154, {43, 212, 165, 238}, "开始录制", "Record"));
-    b.add(stopCaption(label(155, {43, 212, 165, 238}, "停止录制", "Stop Rec")));
-    b.add(label(156, {220, 250, 280, 278}, "新建", "New"));
-    b.add(label(157, {290, 250, 350, 278}, "删除", "Delete"));
-    b.add(label(158, {48, 166, 160, 188}));  // name of the captured single key
-    b.add(label(159, {375, 250, 525, 278}, "开始录制", "Record"));
-    b.add(stopCaption(label(160, {375, 250, 525, 278}, "停止录制", "Stop Rec")));
-    b.add(left(label(161, {214, 118, 355, 134}, "组合键列表", "Combo List")));
-    b.add(left(label(162, {378, 118, 522, 134}, "录制框", "Record List")));
+    b.add(greenWhenSelected(skinLabel(151, {70, 104, 130, 125}, "单键", "Uniques")));
+    b.add(greenWhenSelected(skinLabel(152, {230, 104, 275, 125}, "组合键", "Combo")));
+    b.add(skinLabel(153, {45, 135, 160, 155}, "请输入一个单键：", "Press a key:"));
+    b.add(skinLabel(154, {43, 212, 165, 238}, "开始录制", "Record"));
+    b.add(stopCaption(skinLabel(155, {43, 212, 165, 238}, "停止录制", "Stop Rec")));
+    b.add(skinLabel(156, {220, 250, 280, 278}, "新建", "New"));
+    b.add(skinLabel(157, {290, 250, 350, 278}, "删除", "Delete"));
+    b.add(skinLabel(158, {48, 166, 160, 188}));  // name of the captured single key
+    b.add(skinLabel(159, {375, 250, 525, 278}, "开始录制", "Record"));
+    b.add(stopCaption(skinLabel(160, {375, 250, 525, 278}, "停止录制", "Stop Rec")));
+    b.add(left(skinLabel(161, {214, 118, 355, 134}, "组合键列表", "Combo List")));
+    b.add(left(skinLabel(162, {378, 118, 522, 134}, "录制框", "Record List")));
 
     // Page 2, Macro.
-    b.add(hot(202, {383, 150, 465, 175}));
-    b.add(hot(203, {385, 180, 470, 212}));
-    b.add(hot(205, {45, 258, 105, 288}));
-    b.add(hot(206, {114, 258, 174, 288}));
-    b.add(hot(207, {385, 215, 539, 248}));
+    b.add(skinArea(202, {383, 150, 465, 175}));
+    b.add(skinArea(203, {385, 180, 470, 212}));
+    b.add(skinArea(205, {45, 258, 105, 288}));
+    b.add(skinArea(206, {114, 258, 174, 288}));
+    b.add(skinArea(207, {385, 215, 539, 248}));
     b.rows(221, 9, 37, 114, 178, 127, 14);
     b.rows(241, 9, 213, 114, 355, 127, 14);
-    b.add(label(261, {412, 117, 470, 135}, "循环次数", "Loop"));
-    b.add(label(262, {412, 153, 470, 175}, "自动延时", "Inteval"));
-    b.add(label(263, {385, 186, 470, 212}, "延时修改", "Delay"));
-    b.add(label(265, {45, 264, 105, 288}, "新建", "New"));
-    b.add(label(266, {114, 264, 174, 288}, "删除", "Remove"));
-    b.add(label(267, {385, 224, 539, 248}, "开始录制", "Record"));
-    b.add(stopCaption(label(268, {385, 224, 539, 248}, "停止录制", "Stop Rec")));
-    b.add(label(269, {210, 284, 539, 318}, "温馨提示：录制框中单击鼠标右键可插入鼠标功能",
+    b.add(skinLabel(261, {412, 117, 470, 135}, "循环次数", "Loop"));
+    b.add(skinLabel(262, {412, 153, 470, 175}, "自动延时", "Inteval"));
+    b.add(skinLabel(263, {385, 186, 470, 212}, "延时修改", "Delay"));
+    b.add(skinLabel(265, {45, 264, 105, 288}, "新建", "New"));
+    b.add(skinLabel(266, {114, 264, 174, 288}, "删除", "Remove"));
+    b.add(skinLabel(267, {385, 224, 539, 248}, "开始录制", "Record"));
+    b.add(stopCaption(skinLabel(268, {385, 224, 539, 248}, "停止录制", "Stop Rec")));
+    b.add(skinLabel(269, {210, 284, 539, 318}, "温馨提示：录制框中单击鼠标右键可插入鼠标功能",
                 "Tip: Right click to insert mouse actions"));
-    b.add(left(label(270, {37, 95, 178, 111}, "宏列表", "Macro List")));
-    b.add(left(label(271, {213, 95, 355, 111}, "录制框", "Record List")));
+    b.add(left(skinLabel(270, {37, 95, 178, 111}, "宏列表", "Macro List")));
+    b.add(left(skinLabel(271, {213, 95, 355, 111}, "录制框", "Record List")));
 
     // Page 3, Emulate.
-    b.add(hot(301, {383, 110, 467, 140}));
-    b.add(hot(302, {383, 150, 538, 176}));
-    b.add(hot(305, {45, 258, 105, 288}));
-    b.add(hot(306, {114, 258, 174, 288}));
+    b.add(skinArea(301, {383, 110, 467, 140}));
+    b.add(skinArea(302, {383, 150, 538, 176}));
+    b.add(skinArea(305, {45, 258, 105, 288}));
+    b.add(skinArea(306, {114, 258, 174, 288}));
     b.rows(321, 9, 37, 114, 178, 127, 14);
     b.rows(341, 9, 213, 114, 355, 127, 14);
-    b.add(label(351, {387, 117, 467, 140}, "延时", "Delay"));
-    b.add(label(352, {383, 154, 538, 176}, "开始录制", "Record"));
-    b.add(stopCaption(label(353, {383, 154, 538, 176}, "停止录制", "Stop Rec")));
-    b.add(label(355, {45, 264, 105, 288}, "新建", "New"));
-    b.add(label(356, {114, 264, 174, 288}, "删除", "Remove"));
-    b.add(left(label(357, {37, 95, 178, 111}, "模拟击键列表", "Emu List")));
-    b.add(left(label(358, {213, 95, 355, 111}, "录制框", "Record List")));
+    b.add(skinLabel(351, {387, 117, 467, 140}, "延时", "Delay"));
+    b.add(skinLabel(352, {383, 154, 538, 176}, "开始录制", "Record"));
+    b.add(stopCaption(skinLabel(353, {383, 154, 538, 176}, "停止录制", "Stop Rec")));
+    b.add(skinLabel(355, {45, 264, 105, 288}, "新建", "New"));
+    b.add(skinLabel(356, {114, 264, 174, 288}, "删除", "Remove"));
+    b.add(left(skinLabel(357, {37, 95, 178, 111}, "模拟击键列表", "Emu List")));
+    b.add(left(skinLabel(358, {213, 95, 355, 111}, "录制框", "Record List")));
 
     // Page 4, Multimedia (kind 5): icons with their keyboard codes.
     b.add(icon(401, {46, 152, 81, 188}, 115, "播放器", "Media Select"));
@@ -247,8 +233,8 @@ constexpr Builder make() {
     b.add(icon(416, {396, 235, 431, 272}, 120, "主页", "WWW Home"));
     b.add(icon(417, {446, 235, 481, 272}, 118, "资源管理器", "My Computer"));
     b.add(icon(418, {496, 235, 531, 272}, 117, "计算器", "Calculator"));
-    b.add(left(label(451, {46, 127, 167, 150}, "多媒体功能", "Media Function")));
-    b.add(left(label(452, {46, 207, 167, 230}, "浏览器功能", "Browser Function")));
+    b.add(left(skinLabel(451, {46, 127, 167, 150}, "多媒体功能", "Media Function")));
+    b.add(left(skinLabel(452, {46, 207, 167, 230}, "浏览器功能", "Browser Function")));
 
     // Page 5, Mouse (kind 6): rows with a label of the same rectangle; no tooltips.
     {
@@ -264,12 +250,12 @@ constexpr Builder make() {
             {199, "左键双击", "Left Double Click"},
         };
         for (int r = 0; r < 10; ++r) {
-            SkinItem item = hot(502 + r, {37, 114 + 17 * r, 258, 130 + 17 * r});
+            SkinItem item = skinArea(502 + r, {37, 114 + 17 * r, 258, 130 + 17 * r});
             item.code = entries[r].code;
             b.add(item);
         }
         for (int r = 0; r < 10; ++r)
-            b.add(label(552 + r, {37, 114 + 17 * r, 258, 130 + 17 * r}, entries[r].zhCN, entries[r].enUS));
+            b.add(skinLabel(552 + r, {37, 114 + 17 * r, 258, 130 + 17 * r}, entries[r].zhCN, entries[r].enUS));
     }
 
     // Page 6, Function (kind 7). There are no ids 605 to 607.
@@ -299,16 +285,16 @@ constexpr Builder make() {
     b.add(icon(626, {292, 265, 328, 301}, 142, "呼吸频率-", "Breathe Frequence-"));
     b.add(icon(627, {356, 265, 392, 301}, 146, "日落/放松模式", "Sunset/Relax Mode"));
     b.add(icon(628, {418, 265, 456, 301}, 148, "全盘颜色调节", "Backlight All Color Regulate"));
-    b.add(left(label(651, {36, 92, 167, 150}, "按键功能", "Key Function")));
-    b.add(left(label(652, {36, 200, 167, 230}, "背光功能", "Backlight Function")));
+    b.add(left(skinLabel(651, {36, 92, 167, 150}, "按键功能", "Key Function")));
+    b.add(left(skinLabel(652, {36, 200, 167, 230}, "背光功能", "Backlight Function")));
 
     // Page 7, Power (kind 8): buttons with their labels inside.
     b.add(icon(701, {162, 160, 242, 190}, 75, "唤醒", "WakeUp"));
     b.add(icon(702, {251, 160, 331, 190}, 76, "睡眠", "Sleep"));
     b.add(icon(703, {340, 160, 420, 190}, 77, "电源", "Power"));
-    b.add(label(751, {162, 166, 242, 190}, "唤醒", "Wake"));
-    b.add(label(752, {251, 166, 331, 190}, "睡眠", "Sleep"));
-    b.add(label(753, {340, 166, 420, 190}, "电源", "Power"));
+    b.add(skinLabel(751, {162, 166, 242, 190}, "唤醒", "Wake"));
+    b.add(skinLabel(752, {251, 166, 331, 190}, "睡眠", "Sleep"));
+    b.add(skinLabel(753, {340, 166, 420, 190}, "电源", "Power"));
     return b;
 }
 

@@ -11,10 +11,9 @@
 
 #include "KeyMapFields.h"
 #include "KeyboardConfiguration.h"
+#include "SkinQt.h"
 
 namespace {
-
-QRect toQRect(const SkinRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
 
 // The name an entry gets proposed, by language; null for a language without patterns.
 const char* namePattern(int page, std::string_view language) {

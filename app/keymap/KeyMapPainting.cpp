@@ -10,13 +10,10 @@
 #include <string>
 
 #include "KeyboardConfiguration.h"
+#include "SkinQt.h"
 #include "SkinResources.h"
 
 namespace {
-
-QRect toQRect(const SkinRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
-
-QColor toQColor(SkinColour c) { return QColor(skinRed(c), skinGreen(c), skinBlue(c)); }
 
 bool isHotArea(const SkinItem& item) { return !item.textOnly && !item.listRow; }
 
@@ -106,7 +103,7 @@ void CVelaDialogKeyMapSettings::paintItems(QPainter& painter) {
         if (it.active) {
             if (!selected_.isNull())
                 painter.drawPixmap(r, selected_, r);
-        } else if (!it.textOnly && it.rect.contains(mousePoint_.x(), mousePoint_.y())) {
+        } else if (!it.textOnly && it.rect.contains(mousePoint().x(), mousePoint().y())) {
             if (!hover_.isNull())
                 painter.drawPixmap(r, hover_, r);
         }
@@ -114,7 +111,7 @@ void CVelaDialogKeyMapSettings::paintItems(QPainter& painter) {
             const char* text = it.text.forLanguage(language_);
             if (!text || !*text)
                 continue;
-            painter.setFont(skin_.font(it.font));
+            painter.setFont(skin().font(it.font));
             painter.setPen(toQColor(it.active ? it.activeColour : it.colour));
             const int align = (it.format == kSkinFormatLeft ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignTop;
             painter.drawText(r, align, QString::fromUtf8(text));
@@ -122,8 +119,7 @@ void CVelaDialogKeyMapSettings::paintItems(QPainter& painter) {
     }
 }
 
-void CVelaDialogKeyMapSettings::trackPointer(QPoint point) {
-    mousePoint_ = point;
+void CVelaDialogKeyMapSettings::pointerMoved(QPoint point) {
     for (int i = 0; i < items_.size(); ++i) {
         SkinItem& it = items_[i];
         if (it.textOnly || !KeyMapItemTable::belongsToPage(it, currentPage_))
@@ -171,16 +167,4 @@ void CVelaDialogKeyMapSettings::showTooltip(QPoint localPos, QPoint globalPos) {
     const int index = items_.hitTest(currentPage_, localPos.x(), localPos.y());
     const QRect area = index >= 0 ? toQRect(items_[index].rect) : QRect();
     QToolTip::showText(globalPos, tip, this, area);
-}
-
-void CVelaDialogKeyMapSettings::mouseMoveEvent(QMouseEvent* event) {
-    if (drag_.follow(*this, event->globalPosition().toPoint(), event->buttons()))
-        return;
-    trackPointer(event->position().toPoint());
-}
-
-void CVelaDialogKeyMapSettings::leaveEvent(QEvent* event) {
-    // Away from the window nothing is under the pointer: no hover look stays behind.
-    trackPointer(QPoint(-1, -1));
-    QDialog::leaveEvent(event);
 }

@@ -8,31 +8,22 @@
 #include "Language.h"
 #include "ProfileStore.h"
 #include "ProgramIcon.h"
+#include "SkinQt.h"
 #include "SkinResources.h"
 
-#include <QBitmap>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QScreen>
-#include <QWindow>
 
 namespace {
 
 namespace texts = mainwindow_texts;
 
-QRect toQRect(const SkinRect& rect) {
-    return QRect(rect.left, rect.top, rect.width(), rect.height());
-}
-
-QColor toQColor(SkinColour colour) {
-    return QColor(skinRed(colour), skinGreen(colour), skinBlue(colour));
-}
+// The smallest size a resize by hand leaves.
+constexpr QSize kMinimumSize(200, 150);
 
 }  // namespace
 
@@ -42,9 +33,8 @@ CVelaDlg::CVelaDlg(KeyboardConfiguration& configuration, SkinResources& skin, Sh
 
 CVelaDlg::CVelaDlg(KeyboardConfiguration& configuration, SkinResources& skin, ShellServices& services,
                    std::unique_ptr<ProfileStore> profiles, Options options, QWidget* parent)
-    : QDialog(parent),
+    : SkinnedWindow(skin, Frame{kSkinKeyBlue, kMinimumSize}, Qt::Window, parent),
       configuration_(configuration),
-      skin_(skin),
       services_(services),
       profiles_(profiles ? std::move(profiles) : makeModelProfileStore()),
       options_(options),
@@ -75,24 +65,11 @@ void CVelaDlg::setUpWindow() {
     const QIcon icon = programIcon();
     setWindowIcon(icon);
     setWindowTitle(QString::fromLatin1(kApplicationName));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setMouseTracking(true);
 
-    const QPixmap& background = skin_.bitmap(kMainWindowBackgroundBitmap);
-    const QSize size = background.isNull() ? QSize(kMainWindowSkinSize.width, kMainWindowSkinSize.height)
-                                           : background.size();
-    if (!background.isNull()) {
-        // The colour key compares raw pixel words, so the picture must be RGB32 first.
-        const QImage image = background.toImage().convertToFormat(QImage::Format_RGB32);
-        backgroundShape_ =
-            QRegion(QBitmap::fromImage(image.createMaskFromColor(qRgb(0, 0, 255), Qt::MaskInColor)));
-    }
-    resize(size);
-    updateShape();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
-    }
+    const QPixmap& background = skin().bitmap(kMainWindowBackgroundBitmap);
+    resize(background.isNull() ? QSize(kMainWindowSkinSize.width, kMainWindowSkinSize.height) : background.size());
+    setPicture(background);
+    centreOnScreen(*this);
 
     if (TrayIcon* tray = services_.trayIcon.get()) {
         tray->setIcon(icon);
@@ -108,26 +85,8 @@ void CVelaDlg::setUpWindow() {
     infoBox_->setFocusPolicy(Qt::NoFocus);
     infoBox_->setCursorWidth(0);  // the box never shows a caret
     infoBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    infoBox_->setFont(skin_.font(SkinResources::kStandardFont));
-    QPalette palette = infoBox_->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        palette.setColor(group, QPalette::Base, toQColor(kSkinEditBackground));
-        palette.setColor(group, QPalette::Text, toQColor(kSkinEditText));
-    }
-    infoBox_->setPalette(palette);
-}
-
-void CVelaDlg::updateShape() {
-    if (backgroundShape_.isEmpty()) {
-        clearMask();
-        return;
-    }
-    // Beyond the background (after a resize) there is no colour key: that part stays visible.
-    const QRect pictureRect = backgroundShape_.boundingRect().united(
-        QRect(QPoint(0, 0), skin_.bitmap(kMainWindowBackgroundBitmap).size()));
-    QRegion shape = backgroundShape_.intersected(rect());
-    shape += QRegion(rect()).subtracted(QRegion(pictureRect));
-    setMask(shape);
+    infoBox_->setFont(skin().font(SkinResources::kStandardFont));
+    applyEditLook(*infoBox_);
 }
 
 int CVelaDlg::exec() {
@@ -142,7 +101,7 @@ int CVelaDlg::exec() {
     }
     ended_ = false;
     for (;;) {
-        const int result = QDialog::exec();
+        const int result = SkinnedWindow::exec();
         if (ended_ || !inTray_)
             return result;
         // Hiding a modal dialog ends its loop; while only the icon is left, wait here for a
@@ -165,7 +124,7 @@ void CVelaDlg::done(int result) {
         deviceWatcher_->stop();
     if (trayLoop_)
         trayLoop_->exit();
-    QDialog::done(result);
+    SkinnedWindow::done(result);
 }
 
 void CVelaDlg::invalidateRect(const QRect& rect) {
@@ -178,14 +137,14 @@ void CVelaDlg::invalidateAll() {
 
 void CVelaDlg::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QPixmap& background = skin_.bitmap(kMainWindowBackgroundBitmap);
+    const QPixmap& background = skin().bitmap(kMainWindowBackgroundBitmap);
     if (background.isNull())
-        painter.fillRect(rect(), skin_.darkBrush());
+        painter.fillRect(rect(), skin().darkBrush());
     else
         painter.drawPixmap(0, 0, background);
     if (background.size() != size())
         painter.fillRect(QRegion(rect()).subtracted(QRegion(background.rect())).boundingRect(),
-                         skin_.darkBrush());
+                         skin().darkBrush());
 
     // The hover and active pictures are asked for only once an item shows one, so a window
     // with nothing hovered or assigned never decodes them.
@@ -199,21 +158,21 @@ void CVelaDlg::paintEvent(QPaintEvent*) {
         if (!isLiveItem(item))
             continue;
         const QRect rect = toQRect(item.rect);
-        const bool pointerInside = item.rect.contains(mousePoint_.x(), mousePoint_.y());
+        const bool pointerInside = item.rect.contains(mousePoint().x(), mousePoint().y());
         if (item.active) {
             if (!active)
-                active = &skin_.bitmap(kMainWindowActiveBitmap);
+                active = &skin().bitmap(kMainWindowActiveBitmap);
             if (!active->isNull())
                 painter.drawPixmap(rect, *active, rect);
         } else if (pointerInside && !item.textOnly) {
             if (!hover)
-                hover = &skin_.bitmap(kMainWindowHoverBitmap);
+                hover = &skin().bitmap(kMainWindowHoverBitmap);
             if (!hover->isNull())
                 painter.drawPixmap(rect, *hover, rect);
         }
         if (item.textOnly) {
             if (const char* text = item.text.forLanguage(configuration_.language)) {
-                painter.setFont(skin_.font(item.font));
+                painter.setFont(skin().font(item.font));
                 painter.setPen(toQColor(item.active ? item.activeColour : item.colour));
                 painter.drawText(rect, Qt::AlignHCenter | Qt::AlignTop, QString::fromUtf8(text));
             }
@@ -232,7 +191,7 @@ void CVelaDlg::paintOfflineBadge(QPainter& painter) {
         return;
     const QString shown = QString::fromUtf8(text);
     painter.save();
-    QFont font = skin_.font(SkinResources::kStandardFont);
+    QFont font = skin().font(SkinResources::kStandardFont);
     font.setBold(true);
     painter.setFont(font);
     QRect badge = toQRect(kMainWindowOfflineBadge);
@@ -259,71 +218,23 @@ void CVelaDlg::refreshInfoBox(int hoveredKey) {
     infoBox_->setPlainText(shown);
 }
 
-bool CVelaDlg::trackPointer(QPoint point) {
-    mousePoint_ = point;
-    bool overItem = false;
+bool CVelaDlg::overItem(QPoint point) const {
+    return hotItemAt(items_, point.x(), point.y()) >= 0;
+}
+
+void CVelaDlg::pointerMoved(QPoint point) {
     for (SkinItem& item : items_) {
         if (!isHotItem(item))
             continue;
-        if (item.rect.contains(point.x(), point.y())) {
-            overItem = true;
-            if (!item.hovered) {
-                item.hovered = true;
-                invalidateRect(toQRect(item.rect));
-            }
-        } else if (item.hovered) {
-            item.hovered = false;
+        const bool inside = item.rect.contains(point.x(), point.y());
+        if (inside != item.hovered) {
+            item.hovered = inside;
             invalidateRect(toQRect(item.rect));
         }
     }
-    return overItem;
 }
 
-void CVelaDlg::mouseMoveEvent(QMouseEvent* event) {
-    if (drag_.follow(*this, event->globalPosition().toPoint(), event->buttons()))
-        return;
-    const QPoint point = event->position().toPoint();
-    const bool overItem = trackPointer(point);
-    if (!drag_.active())
-        setCursor(cursorOf(hitArea(overItem, point.x(), point.y(), width(), height())));
-}
-
-void CVelaDlg::leaveEvent(QEvent* event) {
-    // Nothing stays highlighted once the pointer has left the picture.
-    trackPointer(QPoint(-1, -1));
-    QDialog::leaveEvent(event);
-}
-
-void CVelaDlg::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        QDialog::mousePressEvent(event);
-        return;
-    }
-    const QPoint point = event->position().toPoint();
-    pressed_ = true;
-    const bool overItem = trackPointer(point);
-    drag_.begin(*this, hitArea(overItem, point.x(), point.y(), width(), height()), event->globalPosition().toPoint());
-}
-
-void CVelaDlg::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        QDialog::mouseReleaseEvent(event);
-        return;
-    }
-    // The release that ends a move or a resize is not a click (end() runs first, so every
-    // release ends the drag).
-    const bool click = !drag_.end() && pressed_;
-    pressed_ = false;
-    if (click)
-        dispatchClick(event->position().toPoint());
-}
-
-void CVelaDlg::resizeEvent(QResizeEvent* event) {
-    updateShape();
-    QDialog::resizeEvent(event);
-}
-
-void CVelaDlg::dispatchClick(QPoint point) {
+void CVelaDlg::releasedAt(QPoint point) {
     const int index = hotItemAt(items_, point.x(), point.y());
     if (index >= 0)
         runCommand(items_[std::size_t(index)]);

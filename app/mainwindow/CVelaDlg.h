@@ -13,9 +13,7 @@
 // backlight, firmware and key commands open are plugged in through Commands; they refuse to
 // transfer while no keyboard is connected.
 
-#include <QDialog>
 #include <QPointer>
-#include <QRegion>
 #include <QString>
 
 #include <functional>
@@ -23,7 +21,7 @@
 
 #include "MainWindowLogic.h"
 #include "ShellServices.h"
-#include "WindowFrame.h"
+#include "SkinnedWindow.h"
 
 class DeviceWatcher;
 class KeyboardConfiguration;
@@ -34,7 +32,7 @@ class QPainter;
 class QPlainTextEdit;
 class SkinResources;
 
-class CVelaDlg : public QDialog {
+class CVelaDlg : public SkinnedWindow {
     Q_OBJECT
 
 public:
@@ -88,12 +86,9 @@ public:
     bool isOffline() const { return offline_; }
 
     KeyboardConfiguration& configuration() { return configuration_; }
-    SkinResources& skin() { return skin_; }
     ShellServices& services() { return services_; }
 
     const MainWindowItemTable& items() const { return items_; }
-    // The last pointer position in client coordinates; (-1, -1) while the pointer is away.
-    QPoint mousePoint() const { return mousePoint_; }
     // The information box's text as composed (CR LF line ends), and the box itself.
     const QString& infoText() const { return infoText_; }
     QPlainTextEdit* infoBox() const { return infoBox_; }
@@ -101,9 +96,6 @@ public:
     bool isInNotificationArea() const { return inTray_; }
     // The icon's menu, made at the first context request; null before.
     QMenu* trayMenu() const { return trayMenu_; }
-    // The window's shape for a background of the window's size: every pixel but the
-    // colour key's. Empty without a background bitmap.
-    const QRegion& backgroundShape() const { return backgroundShape_; }
 
     // The commands the dispatcher runs through the hooks of Commands.
     bool runWriteKeys();
@@ -126,19 +118,14 @@ protected:
     virtual void invalidateAll();
 
     void paintEvent(QPaintEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool overItem(QPoint point) const override;
+    // Updates the hovered flags and invalidates the items whose look changed.
+    void pointerMoved(QPoint point) override;
+    // A click runs the command of the item under the release.
+    void releasedAt(QPoint point) override;
 
 private:
     void setUpWindow();
-    void updateShape();
-    // Stores the pointer, updates the hovered flags and invalidates the items whose look
-    // changed. Whether a hot item contains the point.
-    bool trackPointer(QPoint point);
-    void dispatchClick(QPoint point);
     void runCommand(SkinItem& item);
     void refreshInfoBox(int hoveredKey);
     void paintOfflineBadge(QPainter& painter);
@@ -161,7 +148,6 @@ private:
     QString localText(const char* english, const char* chinese) const;
 
     KeyboardConfiguration& configuration_;
-    SkinResources& skin_;
     ShellServices& services_;
     std::unique_ptr<ProfileStore> profiles_;
     Options options_;
@@ -169,13 +155,8 @@ private:
     bool connected_ = false;
 
     MainWindowItemTable items_;
-    QPoint mousePoint_{-1, -1};
     QPlainTextEdit* infoBox_ = nullptr;
     QString infoText_;
-    QRegion backgroundShape_;
-
-    bool pressed_ = false;
-    FrameDrag drag_{QSize(200, 150)};  // the smallest size a resize by hand leaves
 
     DeviceWatcher* deviceWatcher_ = nullptr;
     bool deviceLost_ = false;

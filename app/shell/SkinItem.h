@@ -93,3 +93,26 @@ struct SkinItem {
     int format = kSkinFormatCentre;           // kSkinFormatLeft or kSkinFormatCentre
     int font = 13;                            // index into the application's fonts: n pixels high
 };
+
+// Builders of the windows' item tables.
+// A hot area: hit-tested and highlighted, without a text.
+constexpr SkinItem skinArea(int id, SkinRect rect) {
+    SkinItem item;
+    item.id = id;
+    item.rect = rect;
+    return item;
+}
+
+// A hot area that carries its texts (drawn by the window where it draws them).
+constexpr SkinItem skinButton(int id, SkinRect rect, const char* zhCN, const char* enUS) {
+    SkinItem item = skinArea(id, rect);
+    item.text = {zhCN, enUS};
+    return item;
+}
+
+// A label: its text is drawn, it is never hit or highlighted.
+constexpr SkinItem skinLabel(int id, SkinRect rect, const char* zhCN = nullptr, const char* enUS = nullptr) {
+    SkinItem item = skinButton(id, rect, zhCN, enUS);
+    item.textOnly = true;
+    return item;
+}

@@ -23,8 +23,7 @@ QLineEdit* makeField(QWidget* parent, SkinRect place, const QFont& font) {
     field->setFrame(false);
     field->setFont(font);
     field->setGeometry(toQRect(place));
-    field->setStyleSheet(QStringLiteral("QLineEdit { color: rgb(255, 111, 0); background-color: rgb(20, 20, 20);"
-                                        " border: none; }"));
+    applyEditLook(*field);
     return field;
 }
 

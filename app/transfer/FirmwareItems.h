@@ -34,30 +34,21 @@ inline constexpr int kFirmwareItemCount = 107;
 
 namespace firmware_items_detail {
 
-constexpr SkinItem item(int id, SkinRect rect, const char* zhCN, const char* enUS, bool textOnly) {
-    SkinItem it;
-    it.id = id;
-    it.rect = rect;
-    it.text = {zhCN, enUS};
-    it.textOnly = textOnly;
-    return it;
-}
-
 constexpr std::array<SkinItem, kFirmwareItemCount> make() {
     std::array<SkinItem, kFirmwareItemCount> items{};
     int n = 0;
     // Clickable: their texts are not drawn; the captions below lie over them.
-    items[n++] = item(kFirmwareClose, {332, 9, 355, 45}, nullptr, nullptr, false);
-    items[n++] = item(kFirmwareGetVersion, {220, 70, 333, 100}, "获取固件版本", "Default", false);
-    items[n++] = item(kFirmwareOpen, {270, 108, 333, 140}, "打开", "Open", false);
-    items[n++] = item(kFirmwareUpdate, {47, 201, 129, 235}, "更新", "Update", false);
-    items[n++] = item(kFirmwareCancel, {237, 201, 327, 235}, "取消", "Cancel", false);
-    items[n++] = item(187, {42, 116, 119, 135}, "载入文件：", "File", true);
-    items[n++] = item(188, {100, 13, 266, 45}, "键盘固件升级", "Firmware Update", true);
-    items[n++] = item(190, {220, 76, 333, 100}, "获取固件版本", "Get Version", true);
-    items[n++] = item(191, {270, 116, 333, 138}, "打开", "Open", true);
-    items[n++] = item(192, {47, 209, 129, 235}, "更新", "Update", true);
-    items[n++] = item(193, {237, 209, 327, 235}, "取消", "Cancel", true);
+    items[n++] = skinButton(kFirmwareClose, {332, 9, 355, 45}, nullptr, nullptr);
+    items[n++] = skinButton(kFirmwareGetVersion, {220, 70, 333, 100}, "获取固件版本", "Default");
+    items[n++] = skinButton(kFirmwareOpen, {270, 108, 333, 140}, "打开", "Open");
+    items[n++] = skinButton(kFirmwareUpdate, {47, 201, 129, 235}, "更新", "Update");
+    items[n++] = skinButton(kFirmwareCancel, {237, 201, 327, 235}, "取消", "Cancel");
+    items[n++] = skinLabel(187, {42, 116, 119, 135}, "载入文件：", "File");
+    items[n++] = skinLabel(188, {100, 13, 266, 45}, "键盘固件升级", "Firmware Update");
+    items[n++] = skinLabel(190, {220, 76, 333, 100}, "获取固件版本", "Get Version");
+    items[n++] = skinLabel(191, {270, 116, 333, 138}, "打开", "Open");
+    items[n++] = skinLabel(192, {47, 209, 129, 235}, "更新", "Update");
+    items[n++] = skinLabel(193, {237, 209, 327, 235}, "取消", "Cancel");
     return items;
 }
 

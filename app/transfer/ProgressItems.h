@@ -28,22 +28,13 @@ inline constexpr int kProgressItemCount = 107;
 
 namespace progress_items_detail {
 
-constexpr SkinItem item(int id, SkinRect rect, const char* zhCN, const char* enUS, bool textOnly) {
-    SkinItem it;
-    it.id = id;
-    it.rect = rect;
-    it.text = {zhCN, enUS};
-    it.textOnly = textOnly;
-    return it;
-}
-
 constexpr std::array<SkinItem, kProgressItemCount> make() {
     std::array<SkinItem, kProgressItemCount> items{};
-    items[0] = item(kProgressClose, {332, 9, 355, 45}, nullptr, nullptr, false);
-    items[1] = item(kProgressCancel, {237, 201, 327, 235}, "取消", "Cancel", false);
-    items[2] = item(187, {42, 116, 333, 135}, "正在读写键盘，请勿插拔！", "Keep the keyboard connected!", true);
-    items[3] = item(188, {100, 13, 266, 45}, "读写进度", "Progress", true);
-    items[4] = item(193, {237, 209, 327, 235}, "取消", "Cancel", true);
+    items[0] = skinButton(kProgressClose, {332, 9, 355, 45}, nullptr, nullptr);
+    items[1] = skinButton(kProgressCancel, {237, 201, 327, 235}, "取消", "Cancel");
+    items[2] = skinLabel(187, {42, 116, 333, 135}, "正在读写键盘，请勿插拔！", "Keep the keyboard connected!");
+    items[3] = skinLabel(188, {100, 13, 266, 45}, "读写进度", "Progress");
+    items[4] = skinLabel(193, {237, 209, 327, 235}, "取消", "Cancel");
     return items;
 }
 

@@ -137,7 +137,8 @@ TEST_F(FirmwareTest, ClickedUpdateDownloadsAndFillsTheBar) {
     fakes.fileDialogs->queueAnswer(QString::fromStdString(path));
     clickAt(*window, centreOf({270, 108, 333, 140}));  // Open
     clickAt(*window, centreOf({47, 201, 129, 235}));   // Update
-    EXPECT_TRUE(window->downloading());
+    // The click's own event processing may already have seen a short download end.
+    EXPECT_TRUE(window->downloading() || !messages().empty()) << "Update started no download";
     ASSERT_TRUE(waitUntil([&] { return !window->downloading(); }, 10s));
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0], text(transfer_texts::kFirmwareOutcomes[0], KeyboardConfiguration::kEnglish));
@@ -155,7 +156,13 @@ TEST_F(FirmwareTest, GetVersionShowsTheKeyboardsText) {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     clickAt(*window, centreOf({220, 70, 333, 100}));
-    // The query runs on the worker; a second one meanwhile finds the keyboard busy.
+    ASSERT_TRUE(waitUntil([&] { return !window->versionPending(); }, 5s));
+    EXPECT_EQ(window->versionField()->text(), QStringLiteral("X30 test 7.7"));
+    EXPECT_TRUE(messages().empty());
+    // The query runs on the worker; a second one meanwhile (before the first one's answer
+    // can be handled) finds the keyboard busy.
+    window->versionField()->clear();
+    window->getVersion();
     ASSERT_TRUE(window->versionPending());
     window->getVersion();
     ASSERT_TRUE(waitUntil([&] { return !window->versionPending(); }, 5s));

@@ -1,23 +1,21 @@
 #pragma once
-// The frame every small skinned window shares: a frameless dialog sized to its background
-// picture and shaped by a colour key, a table of SkinItem records that it hit-tests and
-// highlights from its hover picture, dragging by any free point, resizing by the right and
-// bottom bands, and clicks dispatched on release to the first clickable item under the
-// pointer. The progress, firmware and backlight windows derive from it and paint their own
-// extras.
+// The small skinned windows (progress, firmware, backlight): a skinned window sized to its
+// background picture with a table of SkinItem records that it hit-tests and highlights from
+// its hover picture; a click is a release over the item the press began on. The windows
+// derive from it and paint their own extras.
 
-#include <QDialog>
 #include <QPoint>
-#include <QRect>
 
 #include <span>
+#include <string>
 
-#include "shell/SkinItem.h"
-#include "shell/WindowFrame.h"
+#include "SkinItem.h"
+#include "SkinQt.h"
+#include "SkinnedWindow.h"
 
-class SkinResources;
+class QPainter;
 
-class SkinnedDialog : public QDialog {
+class SkinnedDialog : public SkinnedWindow {
     Q_OBJECT
 
 public:
@@ -37,12 +35,7 @@ public:
     // Index of the first item in table order with a positive id that is not a label and whose
     // rectangle holds `point`; -1 for none.
     int hotItemAt(QPoint point) const;
-    // Client for a point on a clickable item, else the resize bands, else Caption.
-    HitArea hitArea(QPoint point) const;
-    // The last pointer position in client coordinates; (-1, -1) while the pointer is away.
-    QPoint mousePoint() const { return mousePoint_; }
     std::span<const SkinItem> items() const { return items_; }
-    SkinResources& skin() const { return skin_; }
 
 protected:
     // The clicked item (an index into the table) on a release over the item the press began on.
@@ -59,23 +52,13 @@ protected:
     // fill the strip and no more.
     void drawBar(QPainter& painter, int fillBitmap, SkinRect strip, int percent) const;
 
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool overItem(QPoint point) const override { return hotItemAt(point) >= 0; }
+    void pointerMoved(QPoint point) override;
+    void pressedAt(QPoint point, HitArea area) override;
+    void releasedAt(QPoint point) override;
 
 private:
-    void trackPointer(QPoint point);
-    void updateShape();
-
-    SkinResources& skin_;
     Look look_;
     std::span<SkinItem> items_;
-    QPoint mousePoint_{-1, -1};
     int pressedItem_ = -1;
-    FrameDrag drag_{QSize(2 * kResizeBorder, 2 * kResizeBorder)};
 };
-
-// The rectangle of a skin item as Qt wants it.
-inline QRect toQRect(SkinRect r) { return QRect(r.left, r.top, r.width(), r.height()); }
