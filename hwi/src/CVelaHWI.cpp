@@ -106,7 +106,7 @@ bool CVelaHWI::setKeyLight(int /*level*/, int* values) {
 
 bool CVelaHWI::getKeyLight(int /*level*/, int* values) {
     if (!model || values == nullptr) return false;
-    std::fill(values, values + 87, 0);
+    std::fill(values, values + CKelvaneX30::kKeys, 0);
     return getKeyboardLightArea(values);
 }
 
