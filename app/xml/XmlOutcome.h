@@ -20,7 +20,7 @@ enum class XmlStatus {
 // What an operation did. Converts to true only on success; on failure it says what failed,
 // where (a byte offset into the file, or a UTF-16 offset into the text), and the system
 // error code when there is one.
-struct XmlOutcome {
+struct [[nodiscard]] XmlOutcome {
   XmlStatus status = XmlStatus::Ok;
   std::size_t offset = 0;
   int systemError = 0;

@@ -133,7 +133,8 @@ bool CVelaHWI::ReadKeyboardVersion(wchar_t* text) {
 }
 
 wchar_t* CVelaHWI::getHardwareVersion() {
-    ReadKeyboardVersion(versionText);
+    // Without an answer the buffer keeps the text it held, and that is what is returned.
+    (void)ReadKeyboardVersion(versionText);
     return versionText;
 }
 
