@@ -5,6 +5,11 @@ function(kx30_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
     -Wnon-virtual-dtor -Wcast-align -Wunused -Woverloaded-virtual -Wnull-dereference
     -Wimplicit-fallthrough)
+endfunction()
+
+# AddressSanitizer and UndefinedBehaviorSanitizer for a target of ours when KX30_SANITIZE is
+# on; nothing otherwise.
+function(kx30_sanitize target)
   if(KX30_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
       -fno-sanitize-recover=undefined)
@@ -12,12 +17,13 @@ function(kx30_warnings target)
   endif()
 endfunction()
 
-# Adds each listed folder that has a CMakeLists.txt.
+# Adds each listed folder; a folder without a CMakeLists.txt stops the configure step.
 macro(kx30_add_folders)
   foreach(dir ${ARGN})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      message(FATAL_ERROR "kx30_add_folders: ${CMAKE_CURRENT_SOURCE_DIR}/${dir} has no CMakeLists.txt")
     endif()
+    add_subdirectory(${dir})
   endforeach()
 endmacro()
 
@@ -43,6 +49,7 @@ function(kx30_add_gtest)
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   kx30_warnings(${T_NAME})
+  kx30_sanitize(${T_NAME})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()

@@ -1,5 +1,6 @@
 #include "KeyboardConfiguration.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -70,8 +71,7 @@ void KeyboardConfiguration::clearConfiguration() {
     for (int key : kDimKeys) light[key][0] = light[key][1] = 1;
     for (int key : kBrightKeys) light[key][0] = light[key][1] = 3;
 
-    for (int i = 0; i < kAreaValueCount; ++i)
-        backlight[static_cast<std::size_t>(kFirstAreaValue + i)] = kDefaultAreaColours[i];
+    std::ranges::copy(kDefaultAreaColours, areaValues().begin());
 }
 
 KeyFunctionKind KeyboardConfiguration::kindOf(int key, int level) const {

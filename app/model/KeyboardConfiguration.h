@@ -25,6 +25,7 @@ public:
     static constexpr int kAreaCount = 4;
     static constexpr int kFirstAreaValue = 3;  // backlight[3..14]: red, green, blue of areas 1..4
     static constexpr int kAreaValueCount = 12;
+    using Backlight = std::array<int, kBacklightSize>;
     static constexpr int kMacroViewRows = 9;
     static constexpr int kComboViewRows = 6;
     static constexpr int kEmulationViewRows = 9;
@@ -50,6 +51,27 @@ public:
     // level out of range.
     KeyFunctionKind kindOf(int key, int level) const;
 
+    // The area colours of a backlight block (the configuration's own or a window's working
+    // copy): all twelve values in the order of the keyboard's light bytes, or area 1..4's red,
+    // green and blue.
+    static std::span<int, kAreaValueCount> areaValues(Backlight& block) {
+        return std::span(block).subspan<kFirstAreaValue, kAreaValueCount>();
+    }
+    static std::span<const int, kAreaValueCount> areaValues(const Backlight& block) {
+        return std::span(block).subspan<kFirstAreaValue, kAreaValueCount>();
+    }
+    static std::span<int, 3> areaColour(Backlight& block, int area) {
+        return areaValues(block).subspan(std::size_t(3 * (area - 1))).first<3>();
+    }
+    static std::span<const int, 3> areaColour(const Backlight& block, int area) {
+        return areaValues(block).subspan(std::size_t(3 * (area - 1))).first<3>();
+    }
+    // The same for this configuration's backlight.
+    std::span<int, kAreaValueCount> areaValues() { return areaValues(backlight); }
+    std::span<const int, kAreaValueCount> areaValues() const { return areaValues(backlight); }
+    std::span<int, 3> areaColour(int area) { return areaColour(backlight, area); }
+    std::span<const int, 3> areaColour(int area) const { return areaColour(backlight, area); }
+
     // The light values as one block of 176 ints, index key * 2 + level.
     std::span<int, PerKeyTable<int>::kBlockSize> lightBlock() { return light.block(); }
     std::span<const int, PerKeyTable<int>::kBlockSize> lightBlock() const { return light.block(); }
@@ -67,7 +89,7 @@ public:
     PerKeyTable<int> kind;              // KeyFunctionKind as stored (read through kindOf)
     PerKeyTable<int> code;              // keyboard code of the single-code kinds
     PerKeyTable<KeyEventList> events;   // events of Combo, Macro and Emulation
-    std::array<int, kBacklightSize> backlight{};
+    Backlight backlight{};
     CVelaHWI device;
     ITransferWindow* transferWindow = nullptr;  // not owned; null when no window listens
     std::string firmwarePath;

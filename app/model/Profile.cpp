@@ -29,11 +29,6 @@ constexpr PredefinedSection kPredefinedSections[] = {
 };
 constexpr std::size_t kSectionCount = std::size(kPredefinedSections);
 
-// backlight index of the red value of area 1..4; green and blue follow it.
-constexpr std::size_t redIndex(int area) {
-    return std::size_t(KeyboardConfiguration::kFirstAreaValue + 3 * (area - 1));
-}
-
 // A path as UTF-8, whatever the platform's own string type for paths.
 std::string pathText(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
@@ -149,7 +144,7 @@ void apply(LoadedProfile& loaded, KeyboardConfiguration& configuration) {
     for (int area = 1; area <= KeyboardConfiguration::kAreaCount; ++area) {
         const auto& colour = loaded.areas[std::size_t(area - 1)];
         if (!colour) continue;
-        std::copy(colour->begin(), colour->end(), configuration.backlight.begin() + std::ptrdiff_t(redIndex(area)));
+        std::ranges::copy(*colour, configuration.areaColour(area).begin());
     }
 }
 
@@ -177,12 +172,12 @@ ProfileResult saveProfile(const KeyboardConfiguration& configuration, const std:
     keep(document.AddElement(u"BackgroundLightSettings"));
     document.EnterElement();
     for (int area = 1; area <= KeyboardConfiguration::kAreaCount; ++area) {
-        const std::size_t red = redIndex(area);
+        const auto colour = configuration.areaColour(area);
         keep(document.AddElement(u"AREA"));
         keep(document.SetAttribute(u"ID", area));
-        keep(document.SetAttribute(u"Red", configuration.backlight[red]));
-        keep(document.SetAttribute(u"Green", configuration.backlight[red + 1]));
-        keep(document.SetAttribute(u"Blue", configuration.backlight[red + 2]));
+        keep(document.SetAttribute(u"Red", colour[0]));
+        keep(document.SetAttribute(u"Green", colour[1]));
+        keep(document.SetAttribute(u"Blue", colour[2]));
     }
     document.LeaveElement();
 

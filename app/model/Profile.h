@@ -11,7 +11,7 @@
 
 #include "KeyboardConfiguration.h"
 
-struct ProfileResult {
+struct [[nodiscard]] ProfileResult {
     bool ok;
     std::string message;  // a short plain English reason when !ok, for logs and tools
 };

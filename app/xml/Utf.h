@@ -11,14 +11,13 @@ namespace xml::utf {
 // than one unit, a 4-byte sequence yields 2). Zero bytes are dropped and counted in `zeros`.
 // Invalid bytes become U+FFFD. Unless `final`, an incomplete sequence at the end is left
 // unread. Returns the bytes consumed; `produced` receives the units written.
-std::size_t decodeUtf8(const unsigned char* in, std::size_t n, char16_t* out, std::size_t& produced,
-                       std::size_t& zeros, bool final);
+std::size_t decodeUtf8(const unsigned char* in, std::size_t n, char16_t* out, std::size_t& produced, std::size_t& zeros,
+                       bool final);
 
 // Encodes UTF-16 as UTF-8 into `out`, which must have room for 3 bytes per unit. A lone
 // surrogate becomes U+FFFD and sets `loss`. Unless `final`, a high surrogate at the end is
 // left unread. Returns the units consumed; `produced` receives the bytes written.
-std::size_t encodeUtf8(const char16_t* in, std::size_t n, char* out, std::size_t& produced, bool& loss,
-                       bool final);
+std::size_t encodeUtf8(const char16_t* in, std::size_t n, char* out, std::size_t& produced, bool& loss, bool final);
 
 std::u16string utf8ToUtf16(std::string_view bytes, std::size_t* zeros = nullptr);
 std::string utf16ToUtf8(std::u16string_view text, bool* loss = nullptr);

@@ -9,8 +9,8 @@ namespace xml {
 namespace {
 
 struct Charset {
-  std::string_view name;  // lower case
-  int codePage;
+    std::string_view name;  // lower case
+    int codePage;
 };
 
 constexpr Charset kCharsets[] = {
@@ -383,50 +383,51 @@ constexpr std::size_t kCount = sizeof(kCharsets) / sizeof(kCharsets[0]);
 static_assert(kCount == kCharsetNameCount);
 
 constexpr std::size_t bucketOf(std::string_view name) {
-  std::size_t sum = 0;
-  for (char c : name) sum += std::size_t((unsigned char)c);
-  return sum % kCharsetBuckets;
+    std::size_t sum = 0;
+    for (char c : name) sum += std::size_t((unsigned char)c);
+    return sum % kCharsetBuckets;
 }
 
 struct Table {
-  std::array<std::uint16_t, kCharsetBuckets + 1> first{};
-  std::array<std::uint16_t, kCount> order{};
+    std::array<std::uint16_t, kCharsetBuckets + 1> first{};
+    std::array<std::uint16_t, kCount> order{};
 };
 
 constexpr Table buildTable() {
-  Table t;
-  std::size_t n = 0;
-  for (std::size_t b = 0; b < kCharsetBuckets; ++b) {
-    t.first[b] = std::uint16_t(n);
-    for (std::size_t i = 0; i < kCount; ++i)
-      if (bucketOf(kCharsets[i].name) == b) t.order[n++] = std::uint16_t(i);
-  }
-  t.first[kCharsetBuckets] = std::uint16_t(n);
-  return t;
+    Table t;
+    std::size_t n = 0;
+    for (std::size_t b = 0; b < kCharsetBuckets; ++b) {
+        t.first[b] = std::uint16_t(n);
+        for (std::size_t i = 0; i < kCount; ++i)
+            if (bucketOf(kCharsets[i].name) == b) t.order[n++] = std::uint16_t(i);
+    }
+    t.first[kCharsetBuckets] = std::uint16_t(n);
+    return t;
 }
 constexpr Table kTable = buildTable();
 
 const Charset* find(std::u16string_view name) {
-  if (name.empty() || name.size() >= 100) return nullptr;
-  std::size_t sum = 0;
-  for (char16_t c : name) sum += foldAscii(c);
-  const std::size_t b = sum % kCharsetBuckets;
-  for (std::size_t k = kTable.first[b]; k < kTable.first[b + 1]; ++k) {
-    const Charset& cs = kCharsets[kTable.order[k]];
-    if (cs.name.size() != name.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < name.size() && same; ++i) same = char16_t((unsigned char)cs.name[i]) == foldAscii(name[i]);
-    if (same) return &cs;
-  }
-  return nullptr;
+    if (name.empty() || name.size() >= 100) return nullptr;
+    std::size_t sum = 0;
+    for (char16_t c : name) sum += foldAscii(c);
+    const std::size_t b = sum % kCharsetBuckets;
+    for (std::size_t k = kTable.first[b]; k < kTable.first[b + 1]; ++k) {
+        const Charset& cs = kCharsets[kTable.order[k]];
+        if (cs.name.size() != name.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < name.size() && same; ++i)
+            same = char16_t((unsigned char)cs.name[i]) == foldAscii(name[i]);
+        if (same) return &cs;
+    }
+    return nullptr;
 }
 
 }  // namespace
 
 int codePageOfName(std::u16string_view name) {
-  if (name.substr(0, 6) == u"UTF-32") return kCodePageUtf32Marker;
-  const Charset* cs = find(name);
-  return cs ? cs->codePage : kCodePageSystemAnsi;
+    if (name.substr(0, 6) == u"UTF-32") return kCodePageUtf32Marker;
+    const Charset* cs = find(name);
+    return cs ? cs->codePage : kCodePageSystemAnsi;
 }
 
 bool isKnownCharsetName(std::u16string_view name) { return find(name) != nullptr; }

@@ -8,10 +8,11 @@ namespace xml {
 namespace {
 
 struct Entity {
-  std::string_view name;
-  char32_t code;
+    std::string_view name;
+    char32_t code;
 };
 
+// clang-format off
 constexpr Entity kEntities[] = {
     // markup characters
     {"quot", 34}, {"amp", 38}, {"apos", 39}, {"lt", 60}, {"gt", 62},
@@ -66,67 +67,71 @@ constexpr Entity kEntities[] = {
     {"rdquo", 8221}, {"bdquo", 8222}, {"dagger", 8224}, {"Dagger", 8225}, {"permil", 8240},
     {"lsaquo", 8249}, {"rsaquo", 8250}, {"euro", 8364},
 };
+// clang-format on
 constexpr std::size_t kCount = sizeof(kEntities) / sizeof(kEntities[0]);
 static_assert(kCount == kNamedReferenceCount);
 
 constexpr std::size_t bucketOf(std::string_view name) {
-  std::size_t sum = 0;
-  for (char c : name) sum += (c >= 'A' && c <= 'Z') ? std::size_t(c + 32) : std::size_t(c);
-  return sum % kNamedReferenceBuckets;
+    std::size_t sum = 0;
+    for (char c : name) sum += (c >= 'A' && c <= 'Z') ? std::size_t(c + 32) : std::size_t(c);
+    return sum % kNamedReferenceBuckets;
 }
 
 // Entries ordered by bucket, lower-case spellings first within a bucket, with each bucket's
 // first slot: built once at compile time.
 struct Table {
-  std::array<std::uint16_t, kNamedReferenceBuckets + 1> first{};
-  std::array<std::uint16_t, kCount> order{};
+    std::array<std::uint16_t, kNamedReferenceBuckets + 1> first{};
+    std::array<std::uint16_t, kCount> order{};
 };
 
 constexpr bool hasUpper(std::string_view s) {
-  for (char c : s)
-    if (c >= 'A' && c <= 'Z') return true;
-  return false;
+    for (char c : s)
+        if (c >= 'A' && c <= 'Z') return true;
+    return false;
 }
 
 constexpr Table buildTable() {
-  Table t;
-  std::size_t n = 0;
-  for (std::size_t b = 0; b < kNamedReferenceBuckets; ++b) {
-    t.first[b] = std::uint16_t(n);
-    for (int pass = 0; pass < 2; ++pass)
-      for (std::size_t i = 0; i < kCount; ++i)
-        if (bucketOf(kEntities[i].name) == b && hasUpper(kEntities[i].name) == (pass == 1))
-          t.order[n++] = std::uint16_t(i);
-  }
-  t.first[kNamedReferenceBuckets] = std::uint16_t(n);
-  return t;
+    Table t;
+    std::size_t n = 0;
+    for (std::size_t b = 0; b < kNamedReferenceBuckets; ++b) {
+        t.first[b] = std::uint16_t(n);
+        for (int pass = 0; pass < 2; ++pass)
+            for (std::size_t i = 0; i < kCount; ++i)
+                if (bucketOf(kEntities[i].name) == b && hasUpper(kEntities[i].name) == (pass == 1))
+                    t.order[n++] = std::uint16_t(i);
+    }
+    t.first[kNamedReferenceBuckets] = std::uint16_t(n);
+    return t;
 }
 constexpr Table kTable = buildTable();
 
 }  // namespace
 
 char32_t lookupNamedReference(std::u16string_view name) {
-  if (name.empty() || name.size() > 9) return 0;
-  std::size_t sum = 0;
-  for (char16_t c : name) {
-    if (c > 0x7F) return 0;
-    sum += foldAscii(c);
-  }
-  const std::size_t b = sum % kNamedReferenceBuckets;
-  char32_t folded = 0;
-  for (std::size_t k = kTable.first[b]; k < kTable.first[b + 1]; ++k) {
-    const Entity& e = kEntities[kTable.order[k]];
-    if (e.name.size() != name.size()) continue;
-    bool exact = true, same = true;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-      char16_t ec = char16_t(e.name[i]);
-      if (ec != name[i]) exact = false;
-      if (foldAscii(ec) != foldAscii(name[i])) { same = false; break; }
+    if (name.empty() || name.size() > 9) return 0;
+    std::size_t sum = 0;
+    for (char16_t c : name) {
+        if (c > 0x7F) return 0;
+        sum += foldAscii(c);
     }
-    if (exact) return e.code;
-    if (same && folded == 0) folded = e.code;
-  }
-  return folded;
+    const std::size_t b = sum % kNamedReferenceBuckets;
+    char32_t folded = 0;
+    for (std::size_t k = kTable.first[b]; k < kTable.first[b + 1]; ++k) {
+        const Entity& e = kEntities[kTable.order[k]];
+        if (e.name.size() != name.size()) continue;
+        bool exact = true, same = true;
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            char16_t ec = char16_t(e.name[i]);
+            if (ec != name[i]) exact = false;
+            if (foldAscii(ec) != foldAscii(name[i])) {
+                same = false;
+                break;
+            }
+        }
+        if (exact) return e.code;
+        if (same && folded == 0) folded = e.code;
+    }
+    return folded;
 }
 
 }  // namespace xml

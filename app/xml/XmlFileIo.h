@@ -23,26 +23,26 @@ int fileTooLargeError();
 
 // A file opened for reading, closed when it goes.
 class InputFile {
- public:
-  explicit InputFile(const std::filesystem::path& path);
-  ~InputFile();
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
+public:
+    explicit InputFile(const std::filesystem::path& path);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
 
-  bool isOpen() const { return handle_ != kNoHandle; }
-  // The code of the last failure.
-  int error() const { return error_; }
-  // The size of a regular file in bytes; false for anything else (a folder, a device).
-  bool size(std::size_t& bytes);
-  // Reads up to n bytes, fewer only at the end of the file. -1 on error.
-  long long read(void* buffer, std::size_t n);
-  // Closes the file; false (with error()) when closing failed.
-  bool close();
+    bool isOpen() const { return handle_ != kNoHandle; }
+    // The code of the last failure.
+    int error() const { return error_; }
+    // The size of a regular file in bytes; false for anything else (a folder, a device).
+    bool size(std::size_t& bytes);
+    // Reads up to n bytes, fewer only at the end of the file. -1 on error.
+    long long read(void* buffer, std::size_t n);
+    // Closes the file; false (with error()) when closing failed.
+    bool close();
 
- private:
-  static constexpr std::intptr_t kNoHandle = -1;
-  std::intptr_t handle_ = kNoHandle;  // a file descriptor, or a HANDLE
-  int error_ = 0;
+private:
+    static constexpr std::intptr_t kNoHandle = -1;
+    std::intptr_t handle_ = kNoHandle;  // a file descriptor, or a HANDLE
+    int error_ = 0;
 };
 
 // The temporary file of one save, beside its target, named by nextTempPath(). While it lives
@@ -50,32 +50,32 @@ class InputFile {
 // Windows), so removeIfAbandoned() tells it from the file of a save that was killed. It is
 // removed unless committed.
 class TempFile {
- public:
-  explicit TempFile(const std::filesystem::path& target);
-  ~TempFile();
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
+public:
+    explicit TempFile(const std::filesystem::path& target);
+    ~TempFile();
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
 
-  bool isOpen() const { return handle_ != kNoHandle; }
-  int error() const { return error_; }
-  const std::filesystem::path& path() const { return path_; }
+    bool isOpen() const { return handle_ != kNoHandle; }
+    int error() const { return error_; }
+    const std::filesystem::path& path() const { return path_; }
 
-  // The new file gets the permissions of the file it replaces, where files carry their own.
-  void keepPermissionsOf(const std::filesystem::path& target);
-  // Writes all n bytes; `done` receives how many went in before a failure.
-  bool write(const void* data, std::size_t n, std::size_t& done);
-  // Flushes the file to disk and puts it in the place of target in one step, so target is
-  // either the old file or the complete new one. Ok, or the step that failed (SyncFailed,
-  // CloseFailed, RenameFailed) with error(); on failure the old file is untouched and the
-  // temporary file goes when this object does.
-  XmlStatus commit(const std::filesystem::path& target);
+    // The new file gets the permissions of the file it replaces, where files carry their own.
+    void keepPermissionsOf(const std::filesystem::path& target);
+    // Writes all n bytes; `done` receives how many went in before a failure.
+    bool write(const void* data, std::size_t n, std::size_t& done);
+    // Flushes the file to disk and puts it in the place of target in one step, so target is
+    // either the old file or the complete new one. Ok, or the step that failed (SyncFailed,
+    // CloseFailed, RenameFailed) with error(); on failure the old file is untouched and the
+    // temporary file goes when this object does.
+    XmlStatus commit(const std::filesystem::path& target);
 
- private:
-  static constexpr std::intptr_t kNoHandle = -1;
-  std::filesystem::path path_;
-  std::intptr_t handle_ = kNoHandle;
-  int error_ = 0;
-  bool committed_ = false;
+private:
+    static constexpr std::intptr_t kNoHandle = -1;
+    std::filesystem::path path_;
+    std::intptr_t handle_ = kNoHandle;
+    int error_ = 0;
+    bool committed_ = false;
 };
 
 // Removes path, a temporary file left by some save to the same target, when no live save

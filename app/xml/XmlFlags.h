@@ -30,16 +30,16 @@ inline constexpr unsigned NODEFLAG_AS_CHILD = 0x4000;
 
 // Node kinds returned by the scanner.
 enum NodeKind : int {
-  NODE_END_TAG = 0,
-  NODE_ELEMENT = 1,
-  NODE_TEXT = 2,
-  NODE_WHITESPACE = 4,
-  NODE_CDATA_SECTION = 8,
-  NODE_PROCESSING_INSTRUCTION = 16,
-  NODE_COMMENT = 32,
-  NODE_DOCUMENT_TYPE = 64,
-  NODE_ERROR = -1,
-  NODE_END_OF_TEXT = -2,
+    NODE_END_TAG = 0,
+    NODE_ELEMENT = 1,
+    NODE_TEXT = 2,
+    NODE_WHITESPACE = 4,
+    NODE_CDATA_SECTION = 8,
+    NODE_PROCESSING_INSTRUCTION = 16,
+    NODE_COMMENT = 32,
+    NODE_DOCUMENT_TYPE = 64,
+    NODE_ERROR = -1,
+    NODE_END_OF_TEXT = -2,
 };
 
 inline constexpr bool isXmlSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }

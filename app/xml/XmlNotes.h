@@ -8,12 +8,12 @@
 namespace xml {
 
 struct Note {
-  std::u16string_view name;
-  std::u16string_view textName = {};  // "type", "encoding", "msg" or "tagname"; empty for none
-  std::u16string_view textValue = {};
-  std::u16string_view numberName = {};  // "n", "count", "length" or "offset"; empty for none
-  std::int64_t numberValue = 0;
-  std::optional<std::int64_t> offset2 = {};
+    std::u16string_view name;
+    std::u16string_view textName = {};  // "type", "encoding", "msg" or "tagname"; empty for none
+    std::u16string_view textValue = {};
+    std::u16string_view numberName = {};  // "n", "count", "length" or "offset"; empty for none
+    std::int64_t numberValue = 0;
+    std::optional<std::int64_t> offset2 = {};
 };
 
 // Once the report holds this many characters, further notes are dropped.

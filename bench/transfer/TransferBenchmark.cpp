@@ -179,7 +179,10 @@ void BM_WriteKeys(benchmark::State& state) {
 void BM_ReadKeys(benchmark::State& state) {
     auto writer = plain->connect();
     fill(*writer);
-    writer->writeKeyConfigurationToDev(nullptr);
+    if (!writer->writeKeyConfigurationToDev(nullptr)) {
+        state.SkipWithError("write failed");
+        return;
+    }
     auto hwi = plain->connect();
     PerReport perReport(state, 1 + 175 + 1);  // request, 175 records and chunks, end
     perReport.begin();

@@ -287,36 +287,37 @@ void Ours_Build(benchmark::State& state) {
   const std::u16string texts[] = {u"Left CTRL Down", u"A Down", u"<20 ms>", u"A Up", u"Left CTRL Up", u"Mouse Key Left", u"Page Down"};
   std::size_t elements = 0;
   for (auto _ : state) {
+    // The edits' outcomes go unchecked: the loop measures the edits alone.
     CXmlDocument doc(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
     auto list = [&](bool enter) {
-      doc.AddElement(u"List");
-      doc.SetAttribute(u"SizeOfView", 9);
-      doc.SetAttribute(u"ViewStartAt", 0);
-      doc.SetAttribute(u"CursorPos", 0);
-      doc.SetAttribute(u"Cycles", 1);
-      doc.SetAttribute(u"IsAutoInterval", 0);
-      doc.SetAttribute(u"Delay", 0);
+      (void)doc.AddElement(u"List");
+      (void)doc.SetAttribute(u"SizeOfView", 9);
+      (void)doc.SetAttribute(u"ViewStartAt", 0);
+      (void)doc.SetAttribute(u"CursorPos", 0);
+      (void)doc.SetAttribute(u"Cycles", 1);
+      (void)doc.SetAttribute(u"IsAutoInterval", 0);
+      (void)doc.SetAttribute(u"Delay", 0);
       if (enter) doc.EnterElement();
     };
-    doc.AddElement(u"KelvaneX30");
+    (void)doc.AddElement(u"KelvaneX30");
     doc.EnterElement();
-    doc.AddElement(u"CurrentSettings");
+    (void)doc.AddElement(u"CurrentSettings");
     doc.EnterElement();
     for (long k = 0; k < keys; ++k) {
-      doc.AddElement(u"KEY");
-      doc.SetAttribute(u"ID", int(k % 87 + 1));
-      doc.SetAttribute(u"Level", int(k / 87 % 2));
-      doc.SetAttribute(u"Light", 0);
-      doc.SetAttribute(u"Mode", 3);
-      doc.SetAttribute(u"HWCode", int(k % 199 + 1));
+      (void)doc.AddElement(u"KEY");
+      (void)doc.SetAttribute(u"ID", int(k % 87 + 1));
+      (void)doc.SetAttribute(u"Level", int(k / 87 % 2));
+      (void)doc.SetAttribute(u"Light", 0);
+      (void)doc.SetAttribute(u"Mode", 3);
+      (void)doc.SetAttribute(u"HWCode", int(k % 199 + 1));
       doc.EnterElement();
-      doc.AddElement(u"ComboKey");
+      (void)doc.AddElement(u"ComboKey");
       doc.EnterElement();
       list(true);
       for (int i = 0; i < 7; ++i) {
-        doc.AddElement(u"x");
-        doc.SetAttribute(u"ID", i);
-        doc.SetAttribute(u"t1", texts[(k + i) % 7]);
+        (void)doc.AddElement(u"x");
+        (void)doc.SetAttribute(u"ID", i);
+        (void)doc.SetAttribute(u"t1", texts[(k + i) % 7]);
         doc.EnterElement();
         list(false);
         doc.LeaveElement();
@@ -380,7 +381,10 @@ void Pugi_Build(benchmark::State& state) {
 void Ours_Save(benchmark::State& state) {
   const Fixture& f = fixture(std::size_t(state.range(0)));
   CXmlDocument doc;
-  doc.LoadFile(f.file);
+  if (!doc.LoadFile(f.file)) {
+    state.SkipWithError("loading the fixture failed");
+    return;
+  }
   const auto out = outPath("ours");
   for (auto _ : state) benchmark::DoNotOptimize(doc.SaveFile(out).ok());
   finish(state, f, -1);
@@ -396,7 +400,10 @@ void Ours_Save(benchmark::State& state) {
 void Ours_SerialiseToMemory(benchmark::State& state) {
   const Fixture& f = fixture(std::size_t(state.range(0)));
   CXmlDocument doc;
-  doc.LoadFile(f.file);
+  if (!doc.LoadFile(f.file)) {
+    state.SkipWithError("loading the fixture failed");
+    return;
+  }
   for (auto _ : state) benchmark::DoNotOptimize(xml::utf::utf16ToUtf8(doc.GetDocumentText()).size());
   finish(state, f, -1);
 }

@@ -51,32 +51,32 @@ public:
 
     // Sends all 174 slots (begin report, records, end report). True when every report was
     // written. Progress: slot index after each slot.
-    bool writeKeyConfigurationToDev(IProgressSink* progress);
+    [[nodiscard]] bool writeKeyConfigurationToDev(IProgressSink* progress);
     // Requests the keyboard's configuration and rebuilds the store from its records. True
     // when the keyboard's end of key data arrived within the read timeout of each report.
-    bool readKeyDefinationFromDev(IProgressSink* progress);
+    [[nodiscard]] bool readKeyDefinationFromDev(IProgressSink* progress);
 
     // Stores the low bytes of values[0..11] (of 87) and sends them. False when a report
     // could not be written.
-    bool setKeyLight(int level, int* values);
+    [[nodiscard]] bool setKeyLight(int level, int* values);
     // 87 ints: the 12 light bytes, then 75 zeros.
     bool getKeyLight(int level, int* values);
     // Stores the low bytes of values[0..11] and sends them. False when a report could not
     // be written.
-    bool setKeyboardLightArea(int* values);
+    [[nodiscard]] bool setKeyboardLightArea(int* values);
     // values[0..11] = the 12 light bytes.
     bool getKeyboardLightArea(int* values);
     // Requests the light bytes from the keyboard. True when its end of light data arrived.
-    bool readKeyLightFromDev();
+    [[nodiscard]] bool readKeyLightFromDev();
 
     // Asks for the firmware version text; text needs room for 62 wide characters plus a
     // terminating zero. False (text unchanged) when no answer came.
-    bool ReadKeyboardVersion(wchar_t* text);
+    [[nodiscard]] bool ReadKeyboardVersion(wchar_t* text);
     // Runs the same query into this object's own buffer and returns it.
     wchar_t* getHardwareVersion();
     // Validates the whole Intel HEX text, then sends it one report per line. False when the
     // image is not acceptable (nothing is sent then) or a write failed.
-    bool WriteFirmwareToKeyboard(char* text, int length, IProgressSink* progress);
+    [[nodiscard]] bool WriteFirmwareToKeyboard(char* text, int length, IProgressSink* progress);
 
     // How long one report read (and a write blocked by a busy keyboard) may wait, in
     // milliseconds (default 2000).

@@ -7,7 +7,7 @@
 //   kind 1: [5..6] delay big-endian, [7] count, codes from [8]   (at most 56 codes)
 //   kind 2: [5] cycles, [6] timed, [7] payload length L, payload from [8] (L <= 255)
 // A timed macro payload is code, 0xC8, delay high, delay low for every step but the last,
-// which is its code alone.
+// which is its code alone. The library names these offsets in src/WireFormat.h.
 
 #include <cstdint>
 #include <memory>
@@ -17,13 +17,6 @@
 
 class KX30_API CKeyDefine {
 public:
-    static constexpr int kChunkSize = 64;
-    static constexpr int kMaxNormalCodes = 58;
-    static constexpr int kMaxContinuousCodes = 56;
-    static constexpr int kMaxMacroPayload = 255;
-    static constexpr std::uint8_t kRecordCommand = 0xF0;
-    static constexpr std::uint8_t kDelayMarker = 0xC8;
-
     CKeyDefine(int keyNumber, int levelNumber, int kindCode)
         : key(keyNumber), level(levelNumber), kind(kindCode) {}
     virtual ~CKeyDefine();
@@ -72,7 +65,7 @@ protected:
 // A single key code or a combination sent together.
 class KX30_API CNormalKeyDefine final : public CKeyDefine {
 public:
-    CNormalKeyDefine(int keyNumber, int levelNumber) : CKeyDefine(keyNumber, levelNumber, 0) {}
+    CNormalKeyDefine(int keyNumber, int levelNumber);
     bool serialize(std::uint8_t* buffer, int chunkSize, int* totalSize,
                    int* headerSize) const override;
     bool deserialize(const std::uint8_t* data, int chunkSize, int totalSize) override;
@@ -80,14 +73,13 @@ public:
     int configurationSize() const override;
     void toConfiguration(int* values) const override;
 
-    std::vector<int> codes;  // each 0..255
-    int codeCount = 0;
+    std::vector<int> codes;  // each 0..255; their number is the record's code count
 };
 
 // A sequence of key codes played one after the other with a fixed pause.
 class KX30_API CContinousKeyDefine final : public CKeyDefine {
 public:
-    CContinousKeyDefine(int keyNumber, int levelNumber) : CKeyDefine(keyNumber, levelNumber, 1) {}
+    CContinousKeyDefine(int keyNumber, int levelNumber);
     bool serialize(std::uint8_t* buffer, int chunkSize, int* totalSize,
                    int* headerSize) const override;
     bool deserialize(const std::uint8_t* data, int chunkSize, int totalSize) override;
@@ -96,14 +88,13 @@ public:
     void toConfiguration(int* values) const override;
 
     int delay = 0;  // 0..65535
-    std::vector<int> codes;
-    int codeCount = 0;
+    std::vector<int> codes;  // their number is the record's code count
 };
 
 // A macro; when timed, delays[i] is the pause after codes[i] for every step but the last.
 class KX30_API CMacroKeyDefine final : public CKeyDefine {
 public:
-    CMacroKeyDefine(int keyNumber, int levelNumber) : CKeyDefine(keyNumber, levelNumber, 2) {}
+    CMacroKeyDefine(int keyNumber, int levelNumber);
     bool serialize(std::uint8_t* buffer, int chunkSize, int* totalSize,
                    int* headerSize) const override;
     bool deserialize(const std::uint8_t* data, int chunkSize, int totalSize) override;
@@ -111,12 +102,13 @@ public:
     int configurationSize() const override;
     void toConfiguration(int* values) const override;
 
-    // Payload length in bytes: stepCount untimed, 4 * stepCount - 3 timed, 0 without steps.
+    // The number of steps: one per code.
+    int stepCount() const { return static_cast<int>(codes.size()); }
+    // Payload length in bytes: stepCount() untimed, 4 * stepCount() - 3 timed, 0 without steps.
     int payloadLength() const;
 
     int timed = 0;   // 1: delays stored, 0: none
     int cycles = 0;  // 0..255
-    std::vector<int> delays;  // stepCount entries when timed; the last has no meaning
-    std::vector<int> codes;
-    int stepCount = 0;
+    std::vector<int> delays;  // stepCount() entries when timed; the last has no meaning
+    std::vector<int> codes;   // a step's code each
 };

@@ -106,7 +106,7 @@ bool CVelaHWI::setKeyLight(int /*level*/, int* values) {
 
 bool CVelaHWI::getKeyLight(int /*level*/, int* values) {
     if (!model || values == nullptr) return false;
-    std::fill(values, values + 87, 0);
+    std::fill(values, values + CKelvaneX30::kKeys, 0);
     return getKeyboardLightArea(values);
 }
 
@@ -133,7 +133,8 @@ bool CVelaHWI::ReadKeyboardVersion(wchar_t* text) {
 }
 
 wchar_t* CVelaHWI::getHardwareVersion() {
-    ReadKeyboardVersion(versionText);
+    // Without an answer the buffer keeps the text it held, and that is what is returned.
+    (void)ReadKeyboardVersion(versionText);
     return versionText;
 }
 

@@ -10,17 +10,11 @@
 
 #include "KeyboardUtil.h"
 #include "ReportChannels.h"
-
-namespace {
-
-constexpr std::uint16_t kVendorId = 0x0483;
-constexpr std::uint16_t kProductId = 0x5018;
-
-}  // namespace
+#include "WireFormat.h"
 
 std::vector<KeyboardDeviceInfo> listKeyboards() {
     std::vector<KeyboardDeviceInfo> found;
-    if (hid_device_info* all = hid_enumerate(kVendorId, kProductId)) {
+    if (hid_device_info* all = hid_enumerate(wire::kVendorId, wire::kProductId)) {
         for (const hid_device_info* d = all; d != nullptr; d = d->next) {
             if (d->path == nullptr || d->interface_number < 0) continue;
             std::string matched =

@@ -2,11 +2,9 @@
 // TCP on the loopback and a Unix-domain socket, and refuses everything else.
 #include "ReportChannels.h"
 #include "TcpSocket.h"
+#include "WireFormat.h"
 
 namespace {
-
-constexpr std::uint16_t kVendorId = 0x0483;
-constexpr std::uint16_t kProductId = 0x5018;
 
 class ClosedChannel final : public IReportChannel {
 public:
@@ -40,5 +38,5 @@ int emulatorConnectError(const std::string& address) {
 }
 
 KeyboardDeviceInfo emulatorDevice(const std::string& address) {
-    return {kEmulatorPathPrefix + address, canonicalHidPath(kVendorId, kProductId, 1, address), 1, true};
+    return {kEmulatorPathPrefix + address, canonicalHidPath(wire::kVendorId, wire::kProductId, 1, address), 1, true};
 }

@@ -6,11 +6,11 @@
 #include <limits>
 
 #include "KeyboardUtil.h"
+#include "WireFormat.h"
 
 namespace {
 
-constexpr int kMaxRecordBytes = kPayloadSize - 2;  // payload 2..63
-constexpr std::uint8_t kFirmwareLine = 0x3A;
+constexpr int kMaxRecordBytes = wire::firmware::kMaxRecordBytes;
 
 // What a character is to the record scanner: a hexadecimal digit's value (0-15), a line
 // end, or anything else.
@@ -164,8 +164,9 @@ bool downloadFirmware(CKeyboardUtil& transport, std::string_view text, IProgress
         int count = 0;
         lines.readRecord(bytes, count);
         std::array<std::uint8_t, kReportSize> report{};
-        report[2] = kFirmwareLine;
-        for (int i = 0; i < count && i < kMaxRecordBytes; ++i) report[3 + i] = bytes[i];
+        report[wire::reportByte(wire::kCommand)] = wire::byteOf(wire::Command::FirmwareLine);
+        const int first = wire::reportByte(wire::firmware::kRecord);
+        for (int i = 0; i < count && i < kMaxRecordBytes; ++i) report[first + i] = bytes[i];
         if (!transport.writeReport(report.data(), kReportSize)) return false;
         ++sent;
         const int value = 150 * sent / check.records;

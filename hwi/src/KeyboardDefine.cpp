@@ -5,27 +5,26 @@
 #include <vector>
 
 #include "KeyboardUtil.h"
+#include "WireFormat.h"
 
 namespace {
 
-constexpr std::uint8_t kBeginKeys = 0xF1;
-constexpr std::uint8_t kEndKeys = 0xF6;
-constexpr std::uint8_t kRequestKeys = 0xF2;
-constexpr std::uint8_t kBeginLights = 0xE1;
-constexpr std::uint8_t kLightData = 0xE0;
-constexpr std::uint8_t kEndLights = 0xE6;
-constexpr std::uint8_t kRequestLights = 0xE2;
+using wire::byteOf;
+using wire::Command;
+using wire::reportByte;
+namespace record = wire::record;
 
 // A read gives up when this many reports arrive without the end of data: a keyboard that
 // chatters for ever must not keep the caller waiting for ever. A full answer is at most
 // 174 slots of at most 5 chunks each.
 constexpr int kMaxReportsPerRead = 4096;
+static_assert(kMaxReportsPerRead > CKelvaneX30::kSlots * record::kMaxChunks + 1);
 
 using Report = std::array<std::uint8_t, kReportSize>;
 
-bool writeCommand(CKeyboardUtil& transport, std::uint8_t command) {
+bool writeCommand(CKeyboardUtil& transport, Command command) {
     Report report{};
-    report[2] = command;
+    report[reportByte(wire::kCommand)] = byteOf(command);
     return transport.writeReport(report.data(), kReportSize);
 }
 
@@ -63,67 +62,72 @@ bool CKelvaneX30::writeKeys(IProgressSink* progress) {
     // One report buffer for the whole write: the end report keeps the last payload byte of
     // the report before it, as the keyboard has always received it.
     Report report{};
-    report[2] = kBeginKeys;
+    report[reportByte(wire::kCommand)] = byteOf(Command::BeginKeyWrite);
     if (!transport->writeReport(report.data(), kReportSize)) return false;
 
-    std::vector<std::uint8_t> record;
+    std::vector<std::uint8_t> chunks;
     for (int index = 0; index < kSlots; ++index) {
         const int level = index / kKeys + 1;
         const int key = index % kKeys + 1;
         if (const CKeyDefine* def = slots[index].get()) {
             int total = 0;
-            def->serialize(nullptr, kPayloadSize, &total, nullptr);
-            record.assign(static_cast<std::size_t>(std::max(total, 0)), 0);
-            if (total > 0) def->serialize(record.data(), kPayloadSize, &total, nullptr);
-            for (int offset = 0; offset + kPayloadSize <= total; offset += kPayloadSize) {
-                std::memcpy(report.data() + 1, record.data() + offset, kPayloadSize);
+            def->serialize(nullptr, record::kChunkSize, &total, nullptr);
+            chunks.assign(static_cast<std::size_t>(std::max(total, 0)), 0);
+            // A record the filling call refuses to complete (a continuous key without codes)
+            // goes out as the bare header it has written.
+            if (total > 0) def->serialize(chunks.data(), record::kChunkSize, &total, nullptr);
+            for (int offset = 0; offset + record::kChunkSize <= total; offset += record::kChunkSize) {
+                std::memcpy(report.data() + wire::kPayload, chunks.data() + offset, record::kChunkSize);
                 if (!transport->writeReport(report.data(), kReportSize)) return false;
             }
         } else {
             report.fill(0);
-            report[2] = CKeyDefine::kRecordCommand;
-            report[3] = static_cast<std::uint8_t>(level);
-            report[4] = static_cast<std::uint8_t>(key);
+            report[reportByte(wire::kCommand)] = byteOf(Command::KeyRecord);
+            report[reportByte(record::kLevel)] = static_cast<std::uint8_t>(level);
+            report[reportByte(record::kKey)] = static_cast<std::uint8_t>(key);
             if (!transport->writeReport(report.data(), kReportSize)) return false;
         }
         if (progress) progress->postTransferProgress(index);
     }
-    report[0] = 0;
-    std::memset(report.data() + 1, kEndKeys, kPayloadSize - 1);
+    report[wire::kReportId] = 0;
+    std::memset(report.data() + wire::kPayload, byteOf(Command::EndKeyData), kPayloadSize - 1);
     return transport->writeReport(report.data(), kReportSize) && transport->waitUntilTaken();
 }
 
 bool CKelvaneX30::readKeys(IProgressSink* progress, int timeoutMs) {
     if (transport == nullptr) return false;
-    if (!writeCommand(*transport, kRequestKeys)) return false;
+    if (!writeCommand(*transport, Command::KeyRequest)) return false;
 
     std::uint8_t payload[kPayloadSize];
-    std::vector<std::uint8_t> record;
+    std::vector<std::uint8_t> chunks;
+    auto isEnd = [&payload] { return payload[wire::kLead] == byteOf(Command::EndKeyData); };
+    auto isRecord = [&payload] { return payload[wire::kCommand] == byteOf(Command::KeyRecord); };
     for (int reports = 0; reports < kMaxReportsPerRead; ++reports) {
         if (!readPayload(*transport, payload, timeoutMs)) return false;
-        if (payload[0] == kEndKeys) return true;
-        if (payload[1] != CKeyDefine::kRecordCommand) continue;  // not ours: pass over
+        if (isEnd()) return true;
+        if (!isRecord()) continue;  // not ours: pass over
 
-        const int level = payload[2];
-        const int key = payload[3];
-        const int kind = payload[4];
+        const int level = payload[record::kLevel];
+        const int key = payload[record::kKey];
+        const int kind = payload[record::kKind];
         const int index = slotIndex(level, key);
         if (index < 0) continue;  // no such slot
 
-        record.assign(payload, payload + kPayloadSize);
-        if (kind == 2 && payload[7] > kPayloadSize - 8) {
-            const int chunks = (payload[7] + kPayloadSize - 9) / (kPayloadSize - 8);
+        chunks.assign(payload, payload + kPayloadSize);
+        const int length = payload[record::kMacroLength];
+        if (kind == record::kMacro && length > record::kChunkPayload) {
+            const int chunkCount = record::chunksFor(length);
             // Further chunks carry the same header. Stray reports and records for slots that
             // cannot exist are passed over between them; anything else means the record was
             // cut short.
-            for (int got = 1; got < chunks;) {
+            for (int got = 1; got < chunkCount;) {
                 if (++reports >= kMaxReportsPerRead) return false;
                 if (!readPayload(*transport, payload, timeoutMs)) return false;
-                if (payload[0] == kEndKeys) return false;
-                if (payload[1] != CKeyDefine::kRecordCommand) continue;
-                if (slotIndex(payload[2], payload[3]) < 0) continue;
-                if (!std::equal(payload, payload + 8, record.begin())) return false;
-                record.insert(record.end(), payload, payload + kPayloadSize);
+                if (isEnd()) return false;
+                if (!isRecord()) continue;
+                if (slotIndex(payload[record::kLevel], payload[record::kKey]) < 0) continue;
+                if (!std::equal(payload, payload + record::kHeaderSize, chunks.begin())) return false;
+                chunks.insert(chunks.end(), payload, payload + kPayloadSize);
                 ++got;
             }
         }
@@ -134,7 +138,7 @@ bool CKelvaneX30::readKeys(IProgressSink* progress, int timeoutMs) {
             if (progress) progress->postTransferProgress(index);
             continue;
         }
-        if (!def->deserialize(record.data(), kPayloadSize, static_cast<int>(record.size())))
+        if (!def->deserialize(chunks.data(), record::kChunkSize, static_cast<int>(chunks.size())))
             continue;  // counts that do not fit the record: keep what the slot held
         slots[index] = std::move(def);
         if (progress) progress->postTransferProgress(index);
@@ -144,24 +148,26 @@ bool CKelvaneX30::readKeys(IProgressSink* progress, int timeoutMs) {
 
 bool CKelvaneX30::writeLights() {
     if (transport == nullptr) return false;
-    if (!writeCommand(*transport, kBeginLights)) return false;
+    if (!writeCommand(*transport, Command::BeginLightWrite)) return false;
     Report report{};
-    report[2] = kLightData;
-    std::copy(lightBytes.begin(), lightBytes.end(), report.begin() + 3);
+    report[reportByte(wire::kCommand)] = byteOf(Command::LightData);
+    std::copy(lightBytes.begin(), lightBytes.end(), report.begin() + reportByte(wire::light::kFirst));
     if (!transport->writeReport(report.data(), kReportSize)) return false;
-    report.fill(kEndLights);
-    report[0] = 0;
+    report.fill(byteOf(Command::EndLightData));
+    report[wire::kReportId] = 0;
     return transport->writeReport(report.data(), kReportSize) && transport->waitUntilTaken();
 }
 
 bool CKelvaneX30::readLights(int timeoutMs) {
     if (transport == nullptr) return false;
-    if (!writeCommand(*transport, kRequestLights)) return false;
+    if (!writeCommand(*transport, Command::LightRequest)) return false;
     std::uint8_t payload[kPayloadSize];
     for (int reports = 0; reports < kMaxReportsPerRead; ++reports) {
         if (!readPayload(*transport, payload, timeoutMs)) return false;
-        if (payload[1] == kEndLights) return true;
-        if (payload[1] == kLightData) std::copy_n(payload + 2, kLightBytes, lightBytes.begin());
+        const std::uint8_t command = payload[wire::kCommand];
+        if (command == byteOf(Command::EndLightData)) return true;
+        if (command == byteOf(Command::LightData))
+            std::copy_n(payload + wire::light::kFirst, kLightBytes, lightBytes.begin());
     }
     return false;
 }

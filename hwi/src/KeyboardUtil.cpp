@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "VersionText.h"
+#include "WireFormat.h"
 
 CKeyboardUtil::~CKeyboardUtil() = default;
 IReportChannel::~IReportChannel() = default;
@@ -45,18 +46,18 @@ bool CKelvaneX30Util::queryVersion(wchar_t* text, int timeoutMs) {
 }
 
 bool queryKeyboardVersion(CKeyboardUtil& transport, wchar_t* text, int timeoutMs) {
-    constexpr std::uint8_t kRequestVersion = 0xF9;
+    constexpr std::uint8_t kVersion = wire::byteOf(wire::Command::VersionRequest);
     constexpr int kMaxStrays = 256;
     if (text == nullptr) return false;
     std::array<std::uint8_t, kReportSize> request{};
-    request[2] = kRequestVersion;
+    request[wire::reportByte(wire::kCommand)] = kVersion;
     if (!transport.writeReport(request.data(), kReportSize)) return false;
     std::uint8_t payload[kPayloadSize];
     for (int i = 0; i < kMaxStrays; ++i) {
         int length = kPayloadSize;
         if (!transport.readReport(payload, &length, timeoutMs)) return false;
-        if (payload[1] != kRequestVersion) continue;  // not the answer: pass over
-        decodeVersionText(payload + 2, kPayloadSize - 2, text, kPayloadSize - 2 + 1);
+        if (payload[wire::kCommand] != kVersion) continue;  // not the answer: pass over
+        decodeVersionText(payload + wire::version::kText, wire::version::kTextMax, text, wire::version::kTextMax + 1);
         return true;
     }
     return false;

@@ -188,7 +188,7 @@ TEST(HwiKeyRecord, TimedMacroRecordWithoutPayloadHasNoSteps) {
     const Bytes bytes = record({0, 0xF0, 1, 1, 2, 1, 1, 0});
     CMacroKeyDefine def(1, 1);
     ASSERT_TRUE(def.deserialize(bytes.data(), 64, 64));
-    EXPECT_EQ(def.stepCount, 0);
+    EXPECT_EQ(def.stepCount(), 0);
 }
 
 }  // namespace

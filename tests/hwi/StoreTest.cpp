@@ -76,7 +76,7 @@ TEST_F(HwiStore, StoringReplacesAndPrepareEmpties) {
     ASSERT_TRUE(set(0, 3, {0, 1, 5}));
     EXPECT_EQ(head(get(0, 3), 3), (std::vector<int>{0, 1, 5}));
     int light[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    hwi.setKeyboardLightArea(light);
+    (void)hwi.setKeyboardLightArea(light);  // stores the bytes whether or not the send succeeds
     ASSERT_TRUE(hwi.prepare());
     EXPECT_EQ(head(get(0, 3), 2), (std::vector<int>{0, 0}));
     int out[12];
@@ -168,7 +168,7 @@ TEST_F(HwiStore, GetHonoursCapacity) {
 
 TEST_F(HwiStore, KeyLightHoldsTwelveBytesThenZeros) {
     int area[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0x1FF};
-    hwi.setKeyboardLightArea(area);
+    (void)hwi.setKeyboardLightArea(area);  // stores the bytes whether or not the send succeeds
     std::vector<int> keys(87, -1);
     ASSERT_TRUE(hwi.getKeyLight(0, keys.data()));
     for (int i = 0; i < 11; ++i) EXPECT_EQ(keys[i], i + 1);

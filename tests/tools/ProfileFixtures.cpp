@@ -25,10 +25,10 @@ void setList(KeyboardConfiguration& c, int key, int level, KeyFunctionKind kind,
 }
 
 void setArea(KeyboardConfiguration& c, int area, int red, int green, int blue) {
-    const std::size_t first = std::size_t(KeyboardConfiguration::kFirstAreaValue + 3 * (area - 1));
-    c.backlight[first] = red;
-    c.backlight[first + 1] = green;
-    c.backlight[first + 2] = blue;
+    const auto colour = c.areaColour(area);
+    colour[0] = red;
+    colour[1] = green;
+    colour[2] = blue;
 }
 
 int codeOf(const KeyboardConfiguration& c, const char* name) { return valueOfEventText(c.catalogue, name); }

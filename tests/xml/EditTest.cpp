@@ -225,18 +225,19 @@ TEST(Edit, StartsFromAnEmptyDocument) {
 }
 
 TEST(Edit, BuildingAProfileShapedDocumentReadsBack) {
+  // The edits' outcomes go unchecked: what is checked is the document they built.
   CXmlDocument doc(kDecl);
-  doc.AddElement(u"KelvaneX30");
+  (void)doc.AddElement(u"KelvaneX30");
   doc.EnterElement();
-  doc.AddElement(u"CurrentSettings");
+  (void)doc.AddElement(u"CurrentSettings");
   doc.EnterElement();
   for (int k = 1; k <= 87; ++k) {
-    doc.AddElement(u"KEY");
-    doc.SetAttribute(u"ID", k);
-    doc.SetAttribute(u"Mode", 0);
+    (void)doc.AddElement(u"KEY");
+    (void)doc.SetAttribute(u"ID", k);
+    (void)doc.SetAttribute(u"Mode", 0);
     doc.EnterElement();
-    doc.AddElement(u"List");
-    doc.SetAttribute(u"SizeOfView", 6);
+    (void)doc.AddElement(u"List");
+    (void)doc.SetAttribute(u"SizeOfView", 6);
     doc.LeaveElement();
   }
   xmltest::expectConsistent(doc);

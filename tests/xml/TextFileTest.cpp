@@ -219,7 +219,7 @@ TEST_F(TextFile, RoundTripsAreByteIdentical) {
 
 TEST_F(TextFile, ProfileDocumentSavesAsUtf8WithoutBom) {
   CXmlDocument doc(u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
-  doc.AddElement(u"KelvaneX30");
+  (void)doc.AddElement(u"KelvaneX30");  // what it built is checked in the saved file
   const fs::path out = dir_ / "p.pro";
   ASSERT_TRUE(doc.SaveFile(out));
   EXPECT_EQ(read(out), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<KelvaneX30/>\r\n");

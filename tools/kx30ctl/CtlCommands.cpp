@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -251,7 +252,9 @@ int commandVerify(const std::string& path) {
 }
 
 int commandLight(const std::vector<std::string>& operands) {
-    std::array<int, KeyboardConfiguration::kAreaValueCount> values{};
+    // The colours asked for and, after the write, the colours the keyboard holds, each as a
+    // backlight block of its own.
+    KeyboardConfiguration::Backlight wanted{};
     for (std::size_t area = 0; area < operands.size(); ++area) {
         const auto colour = parseColour(operands[area]);
         if (!colour) {
@@ -259,29 +262,28 @@ int commandLight(const std::vector<std::string>& operands) {
                   "\" is not R,G,B with values 0 to 255");
             return kExitUsage;
         }
-        std::copy(colour->begin(), colour->end(), values.begin() + static_cast<long>(3 * area));
+        std::ranges::copy(*colour, KeyboardConfiguration::areaColour(wanted, static_cast<int>(area) + 1).begin());
     }
     auto keyboard = makeScratchConfiguration();
     if (int rc = openKeyboard(*keyboard); rc != kExitOk) return rc;
-    std::copy(values.begin(), values.end(),
-              keyboard->backlight.begin() + KeyboardConfiguration::kFirstAreaValue);
+    std::ranges::copy(KeyboardConfiguration::areaValues(wanted), keyboard->areaValues().begin());
     const JobResult written = writeBacklightAreas(*keyboard, noWaits());
     if (!written.ok()) {
         error("writing the backlight failed: " + jobFailure(written));
         return kExitFailed;
     }
-    std::array<int, KeyboardConfiguration::kAreaValueCount> held{};
-    if (!keyboard->device.readKeyLightFromDev() || !keyboard->device.getKeyboardLightArea(held.data())) {
+    std::array<int, KeyboardConfiguration::kAreaValueCount> lightBytes{};
+    if (!keyboard->device.readKeyLightFromDev() || !keyboard->device.getKeyboardLightArea(lightBytes.data())) {
         error("the colours were sent, but reading them back for the check failed");
         return kExitFailed;
     }
-    if (held != values) {
-        for (int area = 0; area < KeyboardConfiguration::kAreaCount; ++area) {
-            AreaDifference d{area + 1, {}, {}};
-            for (int c = 0; c < 3; ++c) {
-                d.wanted[static_cast<std::size_t>(c)] = values[static_cast<std::size_t>(3 * area + c)];
-                d.held[static_cast<std::size_t>(c)] = held[static_cast<std::size_t>(3 * area + c)];
-            }
+    KeyboardConfiguration::Backlight held{};
+    std::ranges::copy(lightBytes, KeyboardConfiguration::areaValues(held).begin());
+    if (held != wanted) {
+        for (int area = 1; area <= KeyboardConfiguration::kAreaCount; ++area) {
+            AreaDifference d{area, {}, {}};
+            std::ranges::copy(KeyboardConfiguration::areaColour(wanted, area), d.wanted.begin());
+            std::ranges::copy(KeyboardConfiguration::areaColour(held, area), d.held.begin());
             if (d.wanted != d.held) std::printf("%s\n", describeDifference(d).c_str());
         }
         std::fflush(stdout);

@@ -89,8 +89,7 @@ JobResult receiveKeySettings(CVelaHWI& device, KeyboardConfiguration& into, IPro
 JobResult sendBacklightAreas(CVelaHWI& device, const KeyboardConfiguration& settings, const JobOptions& options) {
     if (cancelled(options)) return status(JobStatus::Cancelled);
     std::array<int, KeyboardConfiguration::kAreaValueCount> light{};
-    std::copy_n(settings.backlight.begin() + KeyboardConfiguration::kFirstAreaValue, light.size(),
-                light.begin());
+    std::ranges::copy(settings.areaValues(), light.begin());
     return status(device.setKeyboardLightArea(light.data()) ? JobStatus::Ok : JobStatus::LightWriteFailed);
 }
 
@@ -99,7 +98,7 @@ JobResult receiveBacklightAreas(CVelaHWI& device, KeyboardConfiguration& into, c
     std::array<int, KeyboardConfiguration::kAreaValueCount> light{};
     if (!device.readKeyLightFromDev() || !device.getKeyboardLightArea(light.data()))
         return status(JobStatus::LightReadFailed);
-    std::copy(light.begin(), light.end(), into.backlight.begin() + KeyboardConfiguration::kFirstAreaValue);
+    std::ranges::copy(light, into.areaValues().begin());
     return status(JobStatus::Ok);
 }
 

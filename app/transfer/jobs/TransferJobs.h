@@ -25,7 +25,7 @@ enum class JobStatus : int {
     LightWriteFailed = 7,  // sending the light bytes failed
 };
 
-struct JobResult {
+struct [[nodiscard]] JobResult {
     JobStatus status = JobStatus::Ok;
     // For KeyRefused and a failed slot read: which slot (level 0/1, key 1..87); else -1, 0.
     int level = -1;

@@ -53,7 +53,7 @@ JobResult readKeyboard(CVelaHWI& device, KeyboardConfiguration& into, WriteParts
                        const JobOptions& options);
 
 // How far a checked write came.
-struct CheckedWrite {
+struct [[nodiscard]] CheckedWrite {
     enum class Step {
         Write,     // the write failed or was cancelled: job says how (KeyRefused: nothing was sent)
         ReadBack,  // written, but reading it back failed or was cancelled
@@ -78,7 +78,7 @@ CheckedWrite writeAndCheck(CVelaHWI& device, const KeyboardConfiguration& wanted
 // configuration's keys and their read-back are three key transfers on one bar posted to
 // configuration.transferWindow. The configuration's own settings are only read. The caller
 // posts the job's end (reportFinished with result()) once it has kept what it needs.
-struct KeyWriteCheck {
+struct [[nodiscard]] KeyWriteCheck {
     // What the keyboard held before the write, complete when `before` is Ok.
     std::unique_ptr<KeyboardConfiguration> restorePoint;
     JobResult before;

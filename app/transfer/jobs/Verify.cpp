@@ -105,10 +105,8 @@ std::string describe(const KeyCatalogue& catalogue, const std::optional<KeySetti
 }
 
 std::array<int, 3> areaColour(const KeyboardConfiguration& configuration, int area) {
-    const std::size_t first =
-        static_cast<std::size_t>(KeyboardConfiguration::kFirstAreaValue + 3 * (area - 1));
-    return {configuration.backlight[first], configuration.backlight[first + 1],
-            configuration.backlight[first + 2]};
+    const auto colour = configuration.areaColour(area);
+    return {colour[0], colour[1], colour[2]};
 }
 
 std::string colourText(const std::array<int, 3>& colour) {
