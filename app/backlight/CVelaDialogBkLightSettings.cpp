@@ -14,9 +14,6 @@ namespace {
 constexpr SkinnedDialog::Look kBacklightLook{kBacklightBackgroundBitmap, kBacklightHoverBitmap, kSkinKeyBlue,
                                              kBacklightSkinSize};
 
-// Index of area a's red value in the backlight block.
-constexpr std::size_t redIndex(int area) { return std::size_t(3 * area); }
-
 ColourRef colourRefOf(QColor colour) {
     return ColourRef(colour.red()) | (ColourRef(colour.green()) << 8) | (ColourRef(colour.blue()) << 16);
 }
@@ -58,8 +55,8 @@ CVelaDialogBkLightSettings::CVelaDialogBkLightSettings(KeyboardConfiguration& co
 QColor CVelaDialogBkLightSettings::areaColour(int area) const {
     if (area < 1 || area > kBacklightAreaCount)
         return {};
-    const std::size_t i = redIndex(area);
-    return QColor(backlightCopy_[i] & 0xFF, backlightCopy_[i + 1] & 0xFF, backlightCopy_[i + 2] & 0xFF);
+    const auto c = KeyboardConfiguration::areaColour(backlightCopy_, area);
+    return QColor(c[0] & 0xFF, c[1] & 0xFF, c[2] & 0xFF);
 }
 
 QColor CVelaDialogBkLightSettings::paintedColour(QColor colour) {
@@ -98,20 +95,20 @@ void CVelaDialogBkLightSettings::chooseAreaColour(int area) {
     const std::optional<QColor> chosen = services_.colourDialog->choose(this, current);
     if (!chosen || !chosen->isValid() || chosen->rgb() == current.rgb())
         return;
-    const std::size_t i = redIndex(area);
-    backlightCopy_[i] = chosen->red();
-    backlightCopy_[i + 1] = chosen->green();
-    backlightCopy_[i + 2] = chosen->blue();
+    const auto c = KeyboardConfiguration::areaColour(backlightCopy_, area);
+    c[0] = chosen->red();
+    c[1] = chosen->green();
+    c[2] = chosen->blue();
     update();
 }
 
 void CVelaDialogBkLightSettings::restoreDefaults() {
     for (int area = 1; area <= kBacklightAreaCount; ++area) {
         const SkinColour c = kBacklightDefaultColours[area - 1];
-        const std::size_t i = redIndex(area);
-        backlightCopy_[i] = skinRed(c);
-        backlightCopy_[i + 1] = skinGreen(c);
-        backlightCopy_[i + 2] = skinBlue(c);
+        const auto values = KeyboardConfiguration::areaColour(backlightCopy_, area);
+        values[0] = skinRed(c);
+        values[1] = skinGreen(c);
+        values[2] = skinBlue(c);
     }
     update();
 }

@@ -12,11 +12,13 @@ constexpr SkinnedDialog::Look kProgressLook{kProgressBackgroundBitmap, kProgress
 }  // namespace
 
 CVelaDialogProgress::Work CVelaDialogProgress::jobWork(TransferJob job) {
+    // Each job reports its own end to the window (its last progress message), so the
+    // result is not needed here.
     return [job](KeyboardConfiguration& configuration, const JobOptions& options) {
         switch (job) {
-        case TransferJob::WriteKeys: writeKeySettings(configuration, options); break;
-        case TransferJob::ReadAll: readConfiguration(configuration, options); break;
-        case TransferJob::WriteBacklight: writeBacklightAreas(configuration, options); break;
+        case TransferJob::WriteKeys: (void)writeKeySettings(configuration, options); break;
+        case TransferJob::ReadAll: (void)readConfiguration(configuration, options); break;
+        case TransferJob::WriteBacklight: (void)writeBacklightAreas(configuration, options); break;
         }
     };
 }

@@ -42,7 +42,8 @@ void restoreKeys(QWidget* parent, const std::shared_ptr<const KeyWriteCheck>& st
     const auto result = runProgress(
         parent,
         [state](KeyboardConfiguration& c, const JobOptions& options) {
-            reportFinished(c, writeBackKeys(c, *state->restorePoint, options));
+            // The outcome reaches the window as the job's last message.
+            (void)reportFinished(c, writeBackKeys(c, *state->restorePoint, options));
         },
         configuration, skin, runner, waits);
     if (result == CVelaDialogProgress::Finished)
@@ -104,7 +105,7 @@ bool runWriteKeysCommand(QWidget* parent, KeyboardConfiguration& configuration, 
         parent,
         [state](KeyboardConfiguration& c, const JobOptions& options) {
             *state = checkKeyWrite(c, options);
-            reportFinished(c, state->result());
+            (void)reportFinished(c, state->result());  // kept in state for after the window
         },
         configuration, skin, runner, waits);
     if (result == CVelaDialogProgress::Cancelled)
