@@ -2,8 +2,8 @@
 // The seams between the windows and the desktop: file dialogs, message boxes, the colour
 // dialog, the notification-area icon and the help page. Each has a real Qt backend
 // (QtShellServices.h) and a fake that answers tests without showing anything
-// (FakeShellServices.h). The application object owns one ShellServices; windows get a
-// reference to it.
+// (tests/support/FakeShellServices.h). The application object owns one ShellServices;
+// windows get a reference to it.
 
 #include <QColor>
 #include <QIcon>

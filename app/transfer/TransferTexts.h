@@ -1,6 +1,7 @@
 #pragma once
 // The messages the transfer windows show, in both interface languages (UTF-8).
 
+#include "FirmwareJob.h"
 #include "shell/SkinItem.h"
 
 namespace transfer_texts {
@@ -41,10 +42,7 @@ inline constexpr Text kNoKeyboard{"未连接键盘，因此没有与键盘进行
                                   "Your settings stay in the program: connect the keyboard (or start the "
                                   "keyboard emulator) and try again."};
 
-// Firmware outcomes by the wParam of WM_TRANSFER_FINISHED.
-inline constexpr int kFirmwareDownloaded = 1;
-inline constexpr int kFirmwareFailed = 2;
-inline constexpr int kFirmwareUnreadable = 3;
+// The firmware outcomes' messages, in the order of FirmwareOutcome (1..3).
 inline constexpr Text kFirmwareOutcomes[3] = {
     {"固件下载完成。\r\n请勿插拔USB直至三个状态指示灯同时闪烁则固件更新完成，请拔下USB重新上电。",
      "The Firmware is downloaded successfully.\r\nPlease keep the USB plug in until three indicator lights "
@@ -52,9 +50,10 @@ inline constexpr Text kFirmwareOutcomes[3] = {
     {"固件下载失败!", "Firmware download failed."},
     {"打开固件文件失败", "Can't open firmware file"},
 };
-// The outcome message for wParam 1..3; null for any other value.
+// The outcome message for wParam kFirmwareDownloaded..kFirmwareUnreadable; null for any
+// other value.
 constexpr const Text* firmwareOutcome(int wParam) {
-    return wParam >= 1 && wParam <= 3 ? &kFirmwareOutcomes[wParam - 1] : nullptr;
+    return wParam >= kFirmwareDownloaded && wParam <= kFirmwareUnreadable ? &kFirmwareOutcomes[wParam - 1] : nullptr;
 }
 
 inline constexpr Text kVersionFailed{"读取键盘版本失败", "Failed on reading keyboard version infomation"};

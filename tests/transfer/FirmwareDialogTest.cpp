@@ -67,11 +67,11 @@ TEST_F(FirmwareTest, ThreeHundredLinesPostProgressOneTo150) {
     RecordingWindow window;
     configuration->transferWindow = &window;
     configuration->firmwarePath = image("fw.hex", hexImage(299));
-    EXPECT_EQ(runFirmwareJob(*configuration), transfer_texts::kFirmwareDownloaded);
+    EXPECT_EQ(runFirmwareJob(*configuration), kFirmwareDownloaded);
     std::vector<int> expected;
     for (int i = 1; i <= 150; ++i) expected.push_back(i);
     EXPECT_EQ(window.progress, expected);
-    EXPECT_EQ(window.finished, std::vector<int>{transfer_texts::kFirmwareDownloaded});
+    EXPECT_EQ(window.finished, std::vector<int>{kFirmwareDownloaded});
     EXPECT_EQ(emulator.waitForEvent("firmware-flashed", 5s).rfind("firmware-flashed 300", 0), 0u);
     configuration->transferWindow = nullptr;
 }
@@ -83,12 +83,12 @@ TEST_F(FirmwareTest, OutcomesOfTheJobByFile) {
         std::string path;
         int outcome;
     } cases[] = {
-        {"no file chosen", "", transfer_texts::kFirmwareUnreadable},
-        {"missing file", emulator.tempDir() + "/absent.hex", transfer_texts::kFirmwareUnreadable},
-        {"empty file", image("empty.hex", ""), transfer_texts::kFirmwareFailed},
-        {"leading blank line", image("blank.hex", "\r\n" + hexImage(2)), transfer_texts::kFirmwareFailed},
-        {"bad checksum on line 3", image("sum.hex", hexImage(5, 3)), transfer_texts::kFirmwareFailed},
-        {"good image", image("good.hex", hexImage(4)), transfer_texts::kFirmwareDownloaded},
+        {"no file chosen", "", kFirmwareUnreadable},
+        {"missing file", emulator.tempDir() + "/absent.hex", kFirmwareUnreadable},
+        {"empty file", image("empty.hex", ""), kFirmwareFailed},
+        {"leading blank line", image("blank.hex", "\r\n" + hexImage(2)), kFirmwareFailed},
+        {"bad checksum on line 3", image("sum.hex", hexImage(5, 3)), kFirmwareFailed},
+        {"good image", image("good.hex", hexImage(4)), kFirmwareDownloaded},
     };
     for (const auto& c : cases) {
         configuration->firmwarePath = c.path;

@@ -1,11 +1,18 @@
 #pragma once
 // The firmware download's work on the worker thread: read the file named by
-// configuration.firmwarePath, hand it to the library, and post the outcome (1 downloaded,
-// 2 failed, 3 file not readable) to configuration.transferWindow. No Qt.
+// configuration.firmwarePath, hand it to the library, and post the outcome to
+// configuration.transferWindow.
 
 #include <cstddef>
 
 class KeyboardConfiguration;
+
+// The download's outcomes, as posted to the window that shows them.
+enum FirmwareOutcome : int {
+    kFirmwareDownloaded = 1,
+    kFirmwareFailed = 2,
+    kFirmwareUnreadable = 3,  // no file chosen, or it cannot be read
+};
 
 // Files larger than this are refused as a failed download without being read whole.
 inline constexpr std::size_t kMaxFirmwareFileSize = 64u * 1024u * 1024u;
