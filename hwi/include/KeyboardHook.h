@@ -24,14 +24,15 @@
 #include "HwiSinks.h"
 #include "KelvaneX30Export.h"
 
+// The integer types of the platform's hook procedure (WPARAM, LPARAM and LRESULT on
+// Windows, the same widths there), so KeyBoardProc keeps one signature everywhere without
+// the platform's headers.
+using HookMessageParam = std::uintptr_t;
+using HookRecordParam = std::intptr_t;
+using HookResult = std::intptr_t;
 #if defined(_WIN32)
-#  include <windows.h>
-#  define KX30_HOOK_CALL CALLBACK
+#  define KX30_HOOK_CALL __stdcall  // CALLBACK
 #else
-// The integer types of the platform's hook procedure, so KeyBoardProc keeps one signature.
-using WPARAM = std::uintptr_t;
-using LPARAM = std::intptr_t;
-using LRESULT = std::intptr_t;
 #  define KX30_HOOK_CALL
 #endif
 
@@ -92,4 +93,4 @@ KX30_API bool IsHookAvailable();
 // platform message (kMsgKeyDown ...) and the address of a HookKeyRecord. Posts
 // translateHookedKey(message, vkCode, flags) to the target and returns 1: the event is
 // swallowed. code is not looked at. A null record or no installed target posts nothing.
-KX30_API LRESULT KX30_HOOK_CALL KeyBoardProc(int code, WPARAM message, LPARAM record);
+KX30_API HookResult KX30_HOOK_CALL KeyBoardProc(int code, HookMessageParam message, HookRecordParam record);

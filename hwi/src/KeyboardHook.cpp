@@ -87,7 +87,7 @@ bool IsHookAvailable() {
     return s.installed || hookbackend::available();
 }
 
-LRESULT KX30_HOOK_CALL KeyBoardProc(int code, WPARAM message, LPARAM record) {
+HookResult KX30_HOOK_CALL KeyBoardProc(int code, HookMessageParam message, HookRecordParam record) {
     (void)code;  // every event is taken, whatever the code
     const auto* key = reinterpret_cast<const HookKeyRecord*>(record);
     if (key == nullptr) return 1;

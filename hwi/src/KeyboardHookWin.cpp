@@ -4,10 +4,14 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <type_traits>
 
 #include "HookBackend.h"
 #include "KeyboardHook.h"
 
+// KeyBoardProc is the platform's HOOKPROC without its header in the public one.
+static_assert(std::is_same_v<HookMessageParam, WPARAM> && std::is_same_v<HookRecordParam, LPARAM> &&
+              std::is_same_v<HookResult, LRESULT>);
 static_assert(sizeof(HookKeyRecord) == sizeof(KBDLLHOOKSTRUCT));
 static_assert(offsetof(HookKeyRecord, flags) == offsetof(KBDLLHOOKSTRUCT, flags));
 static_assert(kHookFlagExtended == LLKHF_EXTENDED);

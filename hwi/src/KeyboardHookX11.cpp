@@ -219,7 +219,7 @@ void X11Capture::process(xcb_generic_event_t* e) {
 
 void X11Capture::deliver(const xcb_key_press_event_t* e, bool release) {
     XKeyEventTranslator::Event hooked = translator_.translate(e->detail, release, e->time);
-    KeyBoardProc(0, hooked.message, reinterpret_cast<LPARAM>(&hooked.record));
+    KeyBoardProc(0, hooked.message, reinterpret_cast<HookRecordParam>(&hooked.record));
 }
 
 // The running capture. A plain pointer on purpose: it has no destructor of its own, so it

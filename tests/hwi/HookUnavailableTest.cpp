@@ -51,7 +51,7 @@ TEST_F(HookWithoutDisplay, InstallReportsFailureAndKeepsNoTarget) {
     // A failed install must not leave the target behind for the hook procedure.
     HookKeyRecord a;
     a.vkCode = 0x41;
-    EXPECT_EQ(KeyBoardProc(0, kMsgKeyDown, reinterpret_cast<LPARAM>(&a)), 1);
+    EXPECT_EQ(KeyBoardProc(0, kMsgKeyDown, reinterpret_cast<HookRecordParam>(&a)), 1);
     EXPECT_EQ(target.posts, 0);
 }
 

@@ -276,12 +276,12 @@ TEST_F(HookX11, KeyBoardProcPostsToTheInstalledTargetOnly) {
     ASSERT_TRUE(InstallHook(&target));
     HookKeyRecord f10;
     f10.vkCode = 0x79;
-    EXPECT_EQ(KeyBoardProc(0, kMsgSysKeyUp, reinterpret_cast<LPARAM>(&f10)), 1);
+    EXPECT_EQ(KeyBoardProc(0, kMsgSysKeyUp, reinterpret_cast<HookRecordParam>(&f10)), 1);
     EXPECT_EQ(KeyBoardProc(0, kMsgKeyDown, 0), 1);  // no record: swallowed, nothing posted
     EXPECT_EQ(target.waitFor(1), (std::vector<HookedKey>{{0xC0000079, 0}}));
 
     UninstallHook();
-    EXPECT_EQ(KeyBoardProc(0, kMsgSysKeyUp, reinterpret_cast<LPARAM>(&f10)), 1);
+    EXPECT_EQ(KeyBoardProc(0, kMsgSysKeyUp, reinterpret_cast<HookRecordParam>(&f10)), 1);
     EXPECT_EQ(target.keys().size(), 1u);
 }
 

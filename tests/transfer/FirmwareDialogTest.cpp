@@ -2,6 +2,9 @@
 // process with their outcome messages, and the rules that keep one download whole.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include <QLineEdit>
 
 #include <mutex>
@@ -159,14 +162,18 @@ TEST_F(FirmwareTest, GetVersionShowsTheKeyboardsText) {
     ASSERT_TRUE(waitUntil([&] { return !window->versionPending(); }, 5s));
     EXPECT_EQ(window->versionField()->text(), QStringLiteral("X30 test 7.7"));
     EXPECT_TRUE(messages().empty());
-    // The query runs on the worker; a second one meanwhile (before the first one's answer
-    // can be handled) finds the keyboard busy.
-    window->versionField()->clear();
+    // A query while the worker still runs a job (held here until released) finds the
+    // keyboard busy and starts nothing.
+    std::atomic<bool> release{false};
+    QObject holder;
+    ASSERT_TRUE(runner->start(&holder, nullptr, [&release](KeyboardConfiguration&, const std::atomic<bool>&) {
+        while (!release.load())
+            std::this_thread::sleep_for(1ms);
+    }));
     window->getVersion();
-    ASSERT_TRUE(window->versionPending());
-    window->getVersion();
-    ASSERT_TRUE(waitUntil([&] { return !window->versionPending(); }, 5s));
-    EXPECT_EQ(window->versionField()->text(), QStringLiteral("X30 test 7.7"));
+    EXPECT_FALSE(window->versionPending());
+    release = true;
+    ASSERT_TRUE(waitUntil([&] { return !runner->busy(); }, 5s));
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0], text(transfer_texts::kKeyboardBusy, KeyboardConfiguration::kEnglish));
 }
