@@ -29,7 +29,7 @@ bool isReturn(const QEvent* event) {
 CVelaDialogKeyMapSettings::CVelaDialogKeyMapSettings(KeyboardConfiguration& configuration,
                                                      SkinResources& skin, QWidget* parent)
     : SkinnedWindow(skin, Frame{kSkinKeyRed, QSize()}, Qt::Dialog, parent),
-      configuration_(configuration),
+      editor_(configuration),
       language_(configuration.language),
       libraryCapture_(std::make_unique<LibraryKeyCapture>()),
       qtMessages_(std::make_unique<QtMessageBoxes>()),
@@ -51,7 +51,6 @@ CVelaDialogKeyMapSettings::CVelaDialogKeyMapSettings(KeyboardConfiguration& conf
     setFixedSize(first.isNull() ? QSize(kKeyMapSkinSize.width, kKeyMapSkinSize.height) : first.size());
     centreOnScreen(*this, parent ? parent->screen() : nullptr);
     createControls();
-    loadLists();
     chooseStartPage();
 }
 
@@ -110,24 +109,11 @@ void CVelaDialogKeyMapSettings::createControls() {
     connect(recordScroll_, &CSkinScrollBar::scrolled, this, &CVelaDialogKeyMapSettings::onRecordScrolled);
 }
 
-void CVelaDialogKeyMapSettings::loadLists() {
-    // The copies keep the stored view, so the dialog opens on the entry selected last.
-    comboList_.copyFrom(configuration_.predefinedCombos);
-    comboList_.setSizeOfView(KeyboardConfiguration::kComboViewRows);
-    comboRecord_ = comboList_.childAtRow(comboList_.cursorPos());
-    macroList_.copyFrom(configuration_.predefinedMacros);
-    macroList_.setSizeOfView(KeyboardConfiguration::kMacroViewRows);
-    macroRecord_ = macroList_.childAtRow(macroList_.cursorPos());
-    emuList_.copyFrom(configuration_.predefinedEmulations);
-    emuList_.setSizeOfView(KeyboardConfiguration::kEmulationViewRows);
-    emuRecord_ = emuList_.childAtRow(emuList_.cursorPos());
-}
-
 void CVelaDialogKeyMapSettings::chooseStartPage() {
-    const int key = configuration_.currentKey;
-    const int level = configuration_.currentLevel;
-    const int* code = configuration_.code.find(key, level);
-    const KeyEventList* events = configuration_.events.find(key, level);
+    const int key = editor_.configuration().currentKey;
+    const int level = editor_.configuration().currentLevel;
+    const int* code = editor_.configuration().code.find(key, level);
+    const KeyEventList* events = editor_.configuration().events.find(key, level);
     const int keyCode = code ? *code : -1;
 
     // A list whose selected entry is the key's own content opens on it; otherwise the first
@@ -143,26 +129,26 @@ void CVelaDialogKeyMapSettings::chooseStartPage() {
     // area and its label always agree.
     setSingleMode(true);
     int page = 0;
-    switch (configuration_.kindOf(key, level)) {
+    switch (editor_.configuration().kindOf(key, level)) {
     case KeyFunctionKind::Single:
-        singleKeyCode_ = configuration_.catalogue.hostCodeOf(keyCode);
+        editor_.setSingleKeyCode(editor_.configuration().catalogue.hostCodeOf(keyCode));
         break;
     case KeyFunctionKind::Combo:
         setSingleMode(false);
-        selectKeysEntry(comboList_, comboRecord_);
+        selectKeysEntry(editor_.comboList(), editor_.comboRecord());
         break;
     case KeyFunctionKind::Macro:
-        selectKeysEntry(macroList_, macroRecord_);
+        selectKeysEntry(editor_.macroList(), editor_.macroRecord());
         page = 1;
         break;
     case KeyFunctionKind::Emulation:
-        selectKeysEntry(emuList_, emuRecord_);
+        selectKeysEntry(editor_.emuList(), editor_.emuRecord());
         page = 2;
         break;
-    case KeyFunctionKind::Multimedia: mediaCode_ = keyCode; page = 3; break;
-    case KeyFunctionKind::Mouse: mouseCode_ = keyCode; page = 4; break;
-    case KeyFunctionKind::Function: functionCode_ = keyCode; page = 5; break;
-    case KeyFunctionKind::Power: powerCode_ = keyCode; page = 6; break;
+    case KeyFunctionKind::Multimedia: editor_.mediaCode() = keyCode; page = 3; break;
+    case KeyFunctionKind::Mouse: editor_.mouseCode() = keyCode; page = 4; break;
+    case KeyFunctionKind::Function: editor_.functionCode() = keyCode; page = 5; break;
+    case KeyFunctionKind::Power: editor_.powerCode() = keyCode; page = 6; break;
     case KeyFunctionKind::NotSet: break;
     }
     showPage(page);
@@ -171,7 +157,7 @@ void CVelaDialogKeyMapSettings::chooseStartPage() {
 void CVelaDialogKeyMapSettings::showPage(int index) {
     if (index < 0 || index >= kKeyMapPageCount)
         return;
-    currentPage_ = index + 1;
+    editor_.setPage(static_cast<KeyMapPage>(index + 1));
     const KeyMapPagePictures& pictures = kKeyMapPagePictures[index];
     background_ = skin().bitmap(pictures.background);
     hover_ = skin().bitmap(pictures.hover);
@@ -181,23 +167,23 @@ void CVelaDialogKeyMapSettings::showPage(int index) {
         w->setVisible(shown);
         w->setEnabled(enabled);
     };
-    const bool listPage = currentPage_ == 2 || currentPage_ == 3;
+    const bool listPage = editor_.page() == KeyMapPage::Macro || editor_.page() == KeyMapPage::Emulation;
     set(valueEdit_, listPage, listPage);
-    set(delayEdit_, currentPage_ == 2, false);
+    set(delayEdit_, editor_.page() == KeyMapPage::Macro, false);
     set(renameEdit_, false, false);
-    set(comboText_, currentPage_ == 1, currentPage_ == 1);
+    set(comboText_, editor_.page() == KeyMapPage::Single, editor_.page() == KeyMapPage::Single);
 
-    if (currentPage_ == 1) {
+    if (editor_.page() == KeyMapPage::Single) {
         listScroll_->move(kKeyMapComboListScroll.left, kKeyMapComboListScroll.top);
         listScroll_->resize(listScroll_->width(), kKeyMapComboListScroll.height());
-        setScrollRange(listScroll_, comboList_.count() + 5, KeyboardConfiguration::kComboViewRows, 0);
+        setScrollRange(listScroll_, editor_.comboList().count() + 5, KeyboardConfiguration::kComboViewRows, 0);
         listScroll_->show();
         recordScroll_->hide();
         recordScroll_->move(kKeyMapComboRecordScroll.left, kKeyMapComboRecordScroll.top);
         recordScroll_->resize(recordScroll_->width(), kKeyMapComboRecordScroll.height());
         setScrollRange(recordScroll_, 0, KeyboardConfiguration::kComboViewRows, 0);
     } else if (listPage) {
-        const KeyEventList& list = currentPage_ == 2 ? macroList_ : emuList_;
+        const KeyEventList& list = editor_.page() == KeyMapPage::Macro ? editor_.macroList() : editor_.emuList();
         listScroll_->move(kKeyMapListScroll.left, kKeyMapListScroll.top);
         listScroll_->resize(listScroll_->width(), kKeyMapListScroll.height());
         setScrollRange(listScroll_, list.count() + 8, KeyboardConfiguration::kMacroViewRows, 0);
@@ -226,7 +212,7 @@ QString CVelaDialogKeyMapSettings::itemText(int id) const {
 bool CVelaDialogKeyMapSettings::overItem(QPoint point) const {
     for (int i = 0; i < items_.size(); ++i) {
         const SkinItem& it = items_[i];
-        if (!it.textOnly && KeyMapItemTable::belongsToPage(it, currentPage_) && it.rect.contains(point.x(), point.y()))
+        if (!it.textOnly && KeyMapItemTable::belongsToPage(it, pageNumber()) && it.rect.contains(point.x(), point.y()))
             return true;
     }
     return false;
@@ -253,7 +239,7 @@ void CVelaDialogKeyMapSettings::mouseReleaseEvent(QMouseEvent* event) {
 void CVelaDialogKeyMapSettings::releasedAt(QPoint point) { dispatchClick(point); }
 
 void CVelaDialogKeyMapSettings::dispatchClick(QPoint point) {
-    const int index = items_.hitTest(currentPage_, point.x(), point.y());
+    const int index = items_.hitTest(pageNumber(), point.x(), point.y());
     const int id = index >= 0 ? items_[index].id : -1;
     const bool okOrCancel = id == kKeyMapOk || id == kKeyMapCancel;
 
@@ -270,21 +256,21 @@ void CVelaDialogKeyMapSettings::dispatchClick(QPoint point) {
         if (!okOrCancel)
             return;
     }
-    if (singleCapturing_) {
+    if (editor_.recording() == Recording::Single) {
         stopSingleCapture();
         if (!okOrCancel)
             return;
     }
-    if (comboCapturing_) {
+    if (editor_.recording() == Recording::Combo) {
         stopComboCapture();
         if (!okOrCancel)
             return;
     }
-    if (macroRecording_) {
+    if (editor_.recording() == Recording::Macro) {
         stopMacroRecording();
         return;
     }
-    if (emuRecording_) {
+    if (editor_.recording() == Recording::Emulation) {
         stopEmuRecording();
         return;
     }
@@ -333,7 +319,7 @@ void CVelaDialogKeyMapSettings::dispatchId(int index, int id) {
 }
 
 void CVelaDialogKeyMapSettings::ok() {
-    KeyboardConfiguration& c = configuration_;
+    KeyboardConfiguration& c = editor_.configuration();
     const int key = c.currentKey;
     const int level = c.currentLevel;
     // A current key or level outside the tables has no setting to write; the page's
@@ -356,42 +342,42 @@ void CVelaDialogKeyMapSettings::ok() {
     if (kind)
         *kind = static_cast<int>(KeyFunctionKind::NotSet);
 
-    switch (currentPage_) {
-    case 1:
-        if (singleMode_) {
-            const int k = singleKeyCode_ >= 0 ? c.catalogue.keyboardCodeOfHost(singleKeyCode_ & KeyCatalogue::kHostCodeMask) : 0;
+    switch (editor_.page()) {
+    case KeyMapPage::Single:
+        if (editor_.singleMode()) {
+            const int k = editor_.singleKeyCode() >= 0 ? c.catalogue.keyboardCodeOfHost(editor_.singleKeyCode() & KeyCatalogue::kHostCodeMask) : 0;
             if (k > 0)
                 store(KeyFunctionKind::Single, k);
-        } else if (!comboRecord_.empty()) {
-            storeEvents(KeyFunctionKind::Combo, comboRecord_);
+        } else if (!editor_.comboRecord().empty()) {
+            storeEvents(KeyFunctionKind::Combo, editor_.comboRecord());
         }
-        c.predefinedCombos.copyFrom(comboList_);
+        c.predefinedCombos.copyFrom(editor_.comboList());
         break;
-    case 2:
-        if (!macroRecord_.empty())
-            storeEvents(KeyFunctionKind::Macro, macroRecord_);
-        c.predefinedMacros.copyFrom(macroList_);
+    case KeyMapPage::Macro:
+        if (!editor_.macroRecord().empty())
+            storeEvents(KeyFunctionKind::Macro, editor_.macroRecord());
+        c.predefinedMacros.copyFrom(editor_.macroList());
         break;
-    case 3:
-        if (!emuRecord_.empty())
-            storeEvents(KeyFunctionKind::Emulation, emuRecord_);
-        c.predefinedEmulations.copyFrom(emuList_);
+    case KeyMapPage::Emulation:
+        if (!editor_.emuRecord().empty())
+            storeEvents(KeyFunctionKind::Emulation, editor_.emuRecord());
+        c.predefinedEmulations.copyFrom(editor_.emuList());
         break;
-    case 4: if (mediaCode_ > 0) store(KeyFunctionKind::Multimedia, mediaCode_); break;
-    case 5: if (mouseCode_ > 0) store(KeyFunctionKind::Mouse, mouseCode_); break;
-    case 6:
-        if (functionCode_ > 0) {
-            store(KeyFunctionKind::Function, functionCode_);
+    case KeyMapPage::Multimedia: if (editor_.mediaCode() > 0) store(KeyFunctionKind::Multimedia, editor_.mediaCode()); break;
+    case KeyMapPage::Mouse: if (editor_.mouseCode() > 0) store(KeyFunctionKind::Mouse, editor_.mouseCode()); break;
+    case KeyMapPage::Function:
+        if (editor_.functionCode() > 0) {
+            store(KeyFunctionKind::Function, editor_.functionCode());
             // FN reaches the other level, so the key must carry FN on both levels.
-            if (functionCode_ == kFnCode) {
+            if (editor_.functionCode() == KeyAssignmentEditor::kFnCode) {
                 if (int* otherKind = c.kind.find(key, 1 - level)) {
                     *otherKind = static_cast<int>(KeyFunctionKind::Function);
-                    *c.code.find(key, 1 - level) = kFnCode;
+                    *c.code.find(key, 1 - level) = KeyAssignmentEditor::kFnCode;
                 }
             }
         }
         break;
-    case 7: if (powerCode_ > 0) store(KeyFunctionKind::Power, powerCode_); break;
+    case KeyMapPage::Power: if (editor_.powerCode() > 0) store(KeyFunctionKind::Power, editor_.powerCode()); break;
     default: break;
     }
     update();
@@ -399,27 +385,27 @@ void CVelaDialogKeyMapSettings::ok() {
 }
 
 void CVelaDialogKeyMapSettings::clearPage() {
-    switch (currentPage_) {
-    case 1:
-        singleKeyCode_ = -1;
-        comboList_.clear();
-        comboRecord_.clear();
+    switch (editor_.page()) {
+    case KeyMapPage::Single:
+        editor_.setSingleKeyCode(-1);
+        editor_.comboList().clear();
+        editor_.comboRecord().clear();
         break;
-    case 2:
-        macroList_.clear();
-        macroRecord_.clear();
+    case KeyMapPage::Macro:
+        editor_.macroList().clear();
+        editor_.macroRecord().clear();
         break;
-    case 3:
-        emuList_.clear();
-        emuRecord_.clear();
+    case KeyMapPage::Emulation:
+        editor_.emuList().clear();
+        editor_.emuRecord().clear();
         break;
-    case 4: mediaCode_ = -1; break;
-    case 5: mouseCode_ = -1; break;
-    case 6: functionCode_ = -1; break;
-    case 7: powerCode_ = -1; break;
+    case KeyMapPage::Multimedia: editor_.mediaCode() = -1; break;
+    case KeyMapPage::Mouse: editor_.mouseCode() = -1; break;
+    case KeyMapPage::Function: editor_.functionCode() = -1; break;
+    case KeyMapPage::Power: editor_.powerCode() = -1; break;
     default: break;
     }
-    if (currentPage_ <= 3) {
+    if (editor_.pageList()) {
         setScrollRange(listScroll_, 5, KeyboardConfiguration::kComboViewRows, 0);
         setScrollRange(recordScroll_, 5, KeyboardConfiguration::kComboViewRows, 0);
     }

@@ -24,6 +24,7 @@
 #include <optional>
 
 #include "CSkinScrollBar.h"
+#include "KeyAssignmentEditor.h"
 #include "KeyCapture.h"
 #include "KeyEventList.h"
 #include "KeyMapItemTable.h"
@@ -50,18 +51,6 @@ public:
     static constexpr int kListScrollId = 1006;
     static constexpr int kRecordScrollId = 1007;
 
-    // Longest emulation delay the field accepts, milliseconds; loop count range of a macro.
-    static constexpr int kMaxEmulationDelay = 6000;
-    static constexpr int kMinCycles = 1;
-    static constexpr int kMaxCycles = 250;
-    // The FN function of the Function page: OK puts it on both levels of the key.
-    static constexpr int kFnCode = 156;
-    // Entries a macro holds at most, without and with the automatic interval; keys of a
-    // combination and of an emulation.
-    static constexpr int kMaxMacroEntries = 127;
-    static constexpr int kMaxAutoMacroEntries = 254;
-    static constexpr int kMaxComboKeys = 6;
-    static constexpr int kMaxEmulationKeys = 6;
     // Commands of the mouse-action menu of the Macro page's record list.
     enum MouseMenuCommand : int {
         kMenuLeftPress = 1135, kMenuLeftRelease, kMenuLeftClick,
@@ -95,8 +84,6 @@ public:
     // ignored.
     void runMouseActionCommand(int command);
 
-    // Page 1..7 shown.
-    int currentPage() const { return currentPage_; }
     // Shows page index + 1 (index 0..6); other indices are ignored.
     void showPage(int index);
 
@@ -106,25 +93,11 @@ public:
     bool isSelected(int id) const { return items_.item(id).active; }
     bool isTextVisible(int id) const { return items_.item(id).visible; }
 
-    // Working state.
-    bool singleMode() const { return singleMode_; }
-    int singleKeyCode() const { return singleKeyCode_; }
-    bool singleCapturing() const { return singleCapturing_; }
-    bool comboCapturing() const { return comboCapturing_; }
-    bool macroRecording() const { return macroRecording_; }
-    bool emuRecording() const { return emuRecording_; }
+    // The rules and working state behind the widgets.
+    const KeyAssignmentEditor& editor() const { return editor_; }
+    // Whether the delay editor or the rename editor is open.
     bool delayEditing() const { return delayEditing_; }
     bool renaming() const { return renaming_; }
-    int mediaCode() const { return mediaCode_; }
-    int mouseCode() const { return mouseCode_; }
-    int functionCode() const { return functionCode_; }
-    int powerCode() const { return powerCode_; }
-    const KeyEventList& comboList() const { return comboList_; }
-    const KeyEventList& comboRecord() const { return comboRecord_; }
-    const KeyEventList& macroList() const { return macroList_; }
-    const KeyEventList& macroRecord() const { return macroRecord_; }
-    const KeyEventList& emuList() const { return emuList_; }
-    const KeyEventList& emuRecord() const { return emuRecord_; }
 
     QLineEdit* valueEdit() const { return valueEdit_; }
     QLineEdit* delayEdit() const { return delayEdit_; }
@@ -166,7 +139,6 @@ private:
     friend class KeyMapHookTarget;
     // Frame (CVelaDialogKeyMapSettings.cpp).
     void createControls();
-    void loadLists();
     void chooseStartPage();
     void dispatchClick(QPoint point);
     void dispatchId(int index, int id);
@@ -192,10 +164,9 @@ private:
     void setScrollRange(CSkinScrollBar* bar, int maximum, int page, int position);
     void setUpRecordScroll();
     void invalidateItems(int firstId, int lastId = -1);
-    // The page's predefined list and record list (page 1..3), null elsewhere.
-    KeyEventList* pageList();
-    KeyEventList* pageRecord();
     int pageListFirstRow() const;
+    // The page shown as the item table numbers it (1..7).
+    int pageNumber() const { return static_cast<int>(editor_.page()); }
 
     // Choice and Record buttons (KeyMapCapture.cpp).
     void toggleSingleMode(int id);
@@ -229,28 +200,14 @@ private:
     void storeMacroRecord();
     int macroLimit() const;
 
-    KeyboardConfiguration& configuration_;
+    KeyAssignmentEditor editor_;
     std::string language_;
     KeyMapItemTable items_;
 
-    int currentPage_ = 1;
     QPixmap background_, hover_, selected_;
 
-    bool singleMode_ = true;
-    int singleKeyCode_ = -1;
-    bool singleCapturing_ = false;
-    bool comboCapturing_ = false;
-    bool macroRecording_ = false;
-    bool emuRecording_ = false;
     bool delayEditing_ = false;
     bool renaming_ = false;
-    int mediaCode_ = -1;
-    int mouseCode_ = -1;
-    int functionCode_ = -1;
-    int powerCode_ = -1;
-    KeyEventList comboList_, comboRecord_;
-    KeyEventList macroList_, macroRecord_;
-    KeyEventList emuList_, emuRecord_;
 
     QLineEdit* valueEdit_ = nullptr;
     QLineEdit* delayEdit_ = nullptr;

@@ -68,13 +68,13 @@ void CVelaDialogKeyMapSettings::uninstallCapture() {
 }
 
 void CVelaDialogKeyMapSettings::releaseCapture() {
-    if (singleCapturing_)
+    if (editor_.recording() == Recording::Single)
         stopSingleCapture();
-    if (comboCapturing_)
+    if (editor_.recording() == Recording::Combo)
         stopComboCapture();
-    if (macroRecording_)
+    if (editor_.recording() == Recording::Macro)
         stopMacroRecording();
-    if (emuRecording_)
+    if (editor_.recording() == Recording::Emulation)
         stopEmuRecording();
     uninstallCapture();
 }
@@ -95,7 +95,7 @@ void CVelaDialogKeyMapSettings::setSingleMode(bool single) {
     items_.item(151).active = single;
     items_.item(kKeyMapCombo).active = !single;
     items_.item(152).active = !single;
-    singleMode_ = single;
+    editor_.setSingleMode(single);
 }
 
 void CVelaDialogKeyMapSettings::toggleSingleMode(int id) {
@@ -104,8 +104,6 @@ void CVelaDialogKeyMapSettings::toggleSingleMode(int id) {
     const bool clickedSelected = items_.item(id).active;
     const bool clickedIsUniques = id == kKeyMapUniques;
     setSingleMode(clickedSelected ? !clickedIsUniques : clickedIsUniques);
-    singleCapturing_ = false;
-    comboCapturing_ = false;
     update();
 }
 
@@ -116,7 +114,7 @@ void CVelaDialogKeyMapSettings::setRecordLook(int buttonId, int recordCaption, i
 }
 
 void CVelaDialogKeyMapSettings::startSingleCapture() {
-    if (!singleMode_) {
+    if (!editor_.singleMode()) {
         update();
         return;
     }
@@ -124,85 +122,85 @@ void CVelaDialogKeyMapSettings::startSingleCapture() {
     if (!installCapture())
         return;
     setRecordLook(kKeyMapSingleRecord, 154, 155, true);
-    singleCapturing_ = true;
+    editor_.setRecording(Recording::Single);
     update();
 }
 
 void CVelaDialogKeyMapSettings::stopSingleCapture() {
     uninstallCapture();
-    singleCapturing_ = false;
+    editor_.setRecording(Recording::None);
     setRecordLook(kKeyMapSingleRecord, 154, 155, false);
     update(toQRect(items_.item(kKeyMapSingleRecord).rect));
 }
 
 void CVelaDialogKeyMapSettings::startComboCapture() {
-    if (comboList_.empty() || singleMode_)
+    if (editor_.comboList().empty() || editor_.singleMode())
         return;  // a combination is recorded into an existing entry
     resetKeyTracking();
     if (!installCapture())
         return;
     setRecordLook(kKeyMapComboRecord, 159, 160, true);
-    comboCapturing_ = true;
-    comboRecord_.clear();  // a new recording replaces the old keys
+    editor_.setRecording(Recording::Combo);
+    editor_.comboRecord().clear();  // a new recording replaces the old keys
     update();
 }
 
 void CVelaDialogKeyMapSettings::stopComboCapture() {
     uninstallCapture();
-    if (comboList_.selectedIndex() < comboList_.count())
-        comboList_.setChildAtRow(comboList_.cursorPos(), comboRecord_);
-    comboCapturing_ = false;
+    if (editor_.comboList().selectedIndex() < editor_.comboList().count())
+        editor_.comboList().setChildAtRow(editor_.comboList().cursorPos(), editor_.comboRecord());
+    editor_.setRecording(Recording::None);
     setRecordLook(kKeyMapComboRecord, 159, 160, false);
     update(toQRect(items_.item(kKeyMapComboRecord).rect));
 }
 
 void CVelaDialogKeyMapSettings::startMacroRecording() {
-    if (macroList_.empty())
+    if (editor_.macroList().empty())
         return;
     resetKeyTracking();
     if (!installCapture())
         return;
     setRecordLook(kKeyMapMacroRecord, 267, 268, true);
-    macroRecording_ = true;
+    editor_.setRecording(Recording::Macro);
     // The recording replaces the events; the loop count and the Auto choice stay.
-    const int cycles = macroRecord_.cycles();
-    const bool autoInterval = macroRecord_.isAutoInterval();
-    macroRecord_.clear();
-    macroRecord_.setCycles(cycles);
-    macroRecord_.setAutoInterval(autoInterval);
+    const int cycles = editor_.macroRecord().cycles();
+    const bool autoInterval = editor_.macroRecord().isAutoInterval();
+    editor_.macroRecord().clear();
+    editor_.macroRecord().setCycles(cycles);
+    editor_.macroRecord().setAutoInterval(autoInterval);
     adjustScrollRange(recordScroll_, -20000);
     update();
 }
 
 void CVelaDialogKeyMapSettings::stopMacroRecording() {
     uninstallCapture();
-    if (macroList_.selectedIndex() < macroList_.count())
-        macroList_.setChildAtRow(macroList_.cursorPos(), macroRecord_);
-    macroRecording_ = false;
+    if (editor_.macroList().selectedIndex() < editor_.macroList().count())
+        editor_.macroList().setChildAtRow(editor_.macroList().cursorPos(), editor_.macroRecord());
+    editor_.setRecording(Recording::None);
     setRecordLook(kKeyMapMacroRecord, 267, 268, false);
     update(toQRect(items_.item(kKeyMapMacroRecord).rect));
 }
 
 void CVelaDialogKeyMapSettings::startEmuRecording() {
-    if (emuList_.empty())
+    if (editor_.emuList().empty())
         return;
     resetKeyTracking();
     if (!installCapture())
         return;
     setRecordLook(kKeyMapEmuRecord, 352, 353, true);
-    emuRecording_ = true;
-    const int delay = emuRecord_.delay();
-    emuRecord_.clear();
-    emuRecord_.setDelay(delay);
+    editor_.setRecording(Recording::Emulation);
+    const int delay = editor_.emuRecord().delay();
+    editor_.emuRecord().clear();
+    editor_.emuRecord().setDelay(delay);
     adjustScrollRange(recordScroll_, -20000);
     update();
 }
 
 void CVelaDialogKeyMapSettings::stopEmuRecording() {
     uninstallCapture();
-    if (emuList_.selectedIndex() < emuList_.count())
-        emuList_.setChildAtRow(emuList_.cursorPos(), emuRecord_);
-    emuRecording_ = false;
+    if (editor_.emuList().selectedIndex() < editor_.emuList().count())
+        editor_.emuList().setChildAtRow(editor_.emuList().cursorPos(), editor_.emuRecord());
+    editor_.setRecording(Recording::None);
     setRecordLook(kKeyMapEmuRecord, 352, 353, false);
     update(toQRect(items_.item(kKeyMapEmuRecord).rect));
 }
@@ -215,21 +213,21 @@ void CVelaDialogKeyMapSettings::onHookedKey(std::uint32_t wParam, std::uint32_t 
     // A key without a keyboard code is reported after the bookkeeping: the message box runs
     // its own event loop, in which the next keys already arrive.
     QString unknownKey;
-    if (singleCapturing_) {
+    if (editor_.recording() == Recording::Single) {
         if (!key.released && key.code != lastEventCode_) {
-            const KeyCatalogue& catalogue = configuration_.catalogue;
+            const KeyCatalogue& catalogue = editor_.configuration().catalogue;
             const int k = catalogue.keyboardCodeOfHost(key.code & KeyCatalogue::kHostCodeMask);
-            singleKeyCode_ = catalogue.hostCodeOfKeyboard(k);
-            if (singleKeyCode_ != key.code)
-                unknownKey = QString::asprintf("a=%d, b=%d, c=%d", key.code, k, singleKeyCode_);
+            editor_.setSingleKeyCode(catalogue.hostCodeOfKeyboard(k));
+            if (editor_.singleKeyCode() != key.code)
+                unknownKey = QString::asprintf("a=%d, b=%d, c=%d", key.code, k, editor_.singleKeyCode());
             refreshDynamicItems();
             invalidateItems(158);
         }
-    } else if (comboCapturing_) {
+    } else if (editor_.recording() == Recording::Combo) {
         captureCombo(key);
-    } else if (macroRecording_) {
+    } else if (editor_.recording() == Recording::Macro) {
         recordMacroEvent(key, elapsed);
-    } else if (emuRecording_) {
+    } else if (editor_.recording() == Recording::Emulation) {
         recordEmulationKey(key);
     }
     // Every key counts for the next one's delay and repeat test, also one a branch ignored.
@@ -243,9 +241,9 @@ void CVelaDialogKeyMapSettings::onHookedKey(std::uint32_t wParam, std::uint32_t 
 void CVelaDialogKeyMapSettings::captureCombo(const DecodedKey& key) {
     // A held key repeats its press with the same code and is taken once; releases only
     // separate two presses of one key.
-    if (key.released || key.code == lastEventCode_ || comboRecord_.count() >= kMaxComboKeys)
+    if (key.released || key.code == lastEventCode_ || editor_.comboRecord().count() >= KeyAssignmentEditor::kMaxComboKeys)
         return;
-    comboRecord_.setOrAppend(KeyEventList::kAppendRow, configuration_.catalogue.nameOfHostCode(key.code, false));
+    editor_.comboRecord().setOrAppend(KeyEventList::kAppendRow, editor_.configuration().catalogue.nameOfHostCode(key.code, false));
     refreshDynamicItems();
     invalidateItems(kKeyMapComboRecordRow, kKeyMapComboRecordRow + 5);
     comboText_->update();
@@ -258,15 +256,15 @@ void CVelaDialogKeyMapSettings::recordMacroEvent(const DecodedKey& key, std::int
     if (key.released != down)
         return;
     down = !key.released;
-    const bool autoInterval = macroRecord_.isAutoInterval();
+    const bool autoInterval = editor_.macroRecord().isAutoInterval();
     // A delay stands between two events: none before the first one recorded, also when
     // ignored keys came before it, so the events keep the even places that Auto relies on.
-    if (lastEventTime_ && !macroRecord_.empty() && !autoInterval && macroRecord_.count() < kMaxMacroEntries) {
-        macroRecord_.setOrAppend(KeyEventList::kAppendRow, "<" + std::to_string(elapsed) + " ms>");
+    if (lastEventTime_ && !editor_.macroRecord().empty() && !autoInterval && editor_.macroRecord().count() < KeyAssignmentEditor::kMaxMacroEntries) {
+        editor_.macroRecord().setOrAppend(KeyEventList::kAppendRow, "<" + std::to_string(elapsed) + " ms>");
         adjustScrollRange(recordScroll_, +1);
     }
-    if (macroRecord_.count() < macroLimit()) {
-        macroRecord_.setOrAppend(KeyEventList::kAppendRow, configuration_.catalogue.nameOfHostCode(key.code, true));
+    if (editor_.macroRecord().count() < macroLimit()) {
+        editor_.macroRecord().setOrAppend(KeyEventList::kAppendRow, editor_.configuration().catalogue.nameOfHostCode(key.code, true));
         adjustScrollRange(recordScroll_, +1);
     }
     refreshDynamicItems();
@@ -278,9 +276,9 @@ void CVelaDialogKeyMapSettings::recordEmulationKey(const DecodedKey& key) {
     if (key.released != down)
         return;
     down = !key.released;
-    if (key.released || emuRecord_.count() >= kMaxEmulationKeys || key.code == lastEventCode_)
+    if (key.released || editor_.emuRecord().count() >= KeyAssignmentEditor::kMaxEmulationKeys || key.code == lastEventCode_)
         return;
-    emuRecord_.setOrAppend(KeyEventList::kAppendRow, configuration_.catalogue.nameOfHostCode(key.code, false));
+    editor_.emuRecord().setOrAppend(KeyEventList::kAppendRow, editor_.configuration().catalogue.nameOfHostCode(key.code, false));
     adjustScrollRange(recordScroll_, +1);
     refreshDynamicItems();
     invalidateItems(kKeyMapEmuRecordRow, kKeyMapEmuRecordRow + 8);

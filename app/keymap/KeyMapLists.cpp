@@ -30,37 +30,19 @@ const char* namePattern(int page, std::string_view language) {
 
 }  // namespace
 
-KeyEventList* CVelaDialogKeyMapSettings::pageList() {
-    switch (currentPage_) {
-    case 1: return &comboList_;
-    case 2: return &macroList_;
-    case 3: return &emuList_;
-    default: return nullptr;
-    }
-}
-
-KeyEventList* CVelaDialogKeyMapSettings::pageRecord() {
-    switch (currentPage_) {
-    case 1: return &comboRecord_;
-    case 2: return &macroRecord_;
-    case 3: return &emuRecord_;
-    default: return nullptr;
-    }
-}
-
 int CVelaDialogKeyMapSettings::pageListFirstRow() const {
-    switch (currentPage_) {
-    case 1: return kKeyMapComboListRow;
-    case 2: return kKeyMapMacroListRow;
-    case 3: return kKeyMapEmuListRow;
+    switch (editor_.page()) {
+    case KeyMapPage::Single: return kKeyMapComboListRow;
+    case KeyMapPage::Macro: return kKeyMapMacroListRow;
+    case KeyMapPage::Emulation: return kKeyMapEmuListRow;
     default: return -1;
     }
 }
 
 void CVelaDialogKeyMapSettings::clickListRow(int id) {
-    KeyEventList* list = pageList();
-    KeyEventList* record = pageRecord();
-    if (!list || id / 100 != currentPage_)
+    KeyEventList* list = editor_.pageList();
+    KeyEventList* record = editor_.pageRecord();
+    if (!list || id / 100 != pageNumber())
         return;
     const int row = id - pageListFirstRow();
     if (row < 0 || list->viewStartAt() + row >= list->count())
@@ -80,10 +62,10 @@ void CVelaDialogKeyMapSettings::clickListRow(int id) {
 }
 
 void CVelaDialogKeyMapSettings::clickRecordRow(int id) {
-    KeyEventList* record = currentPage_ == 2 ? &macroRecord_ : currentPage_ == 3 ? &emuRecord_ : nullptr;
+    KeyEventList* record = editor_.page() == KeyMapPage::Macro ? &editor_.macroRecord() : editor_.page() == KeyMapPage::Emulation ? &editor_.emuRecord() : nullptr;
     if (!record)
         return;
-    const int row = id - (currentPage_ == 2 ? kKeyMapMacroRecordRow : kKeyMapEmuRecordRow);
+    const int row = id - (editor_.page() == KeyMapPage::Macro ? kKeyMapMacroRecordRow : kKeyMapEmuRecordRow);
     if (row < 0 || record->viewStartAt() + row >= record->count())
         return;
     record->setView(record->viewStartAt(), row);
@@ -109,17 +91,17 @@ void CVelaDialogKeyMapSettings::commitRename() {
     const std::string text = renameEdit_->text().toStdString();
     for (int i = 0; i < items_.size(); ++i) {
         const SkinItem& it = items_[i];
-        if (it.id < 100 || !KeyMapItemTable::belongsToPage(it, currentPage_) || toQRect(it.rect) != place)
+        if (it.id < 100 || !KeyMapItemTable::belongsToPage(it, pageNumber()) || toQRect(it.rect) != place)
             continue;
         // The first item in that place decides; only a list row takes the text.
         const int id = it.id;
         KeyEventList* target = nullptr;
         int row = 0;
-        if (id >= 121 && id <= 126) { target = &comboList_; row = id - 121; }
-        else if (id >= 221 && id <= 229) { target = &macroList_; row = id - 221; }
-        else if (id >= 321 && id <= 329) { target = &emuList_; row = id - 321; }
-        else if (id >= 241 && id <= 249) { target = &macroRecord_; row = id - 241; }
-        else if (id >= 341 && id <= 349) { target = &emuRecord_; row = id - 341; }
+        if (id >= 121 && id <= 126) { target = &editor_.comboList(); row = id - 121; }
+        else if (id >= 221 && id <= 229) { target = &editor_.macroList(); row = id - 221; }
+        else if (id >= 321 && id <= 329) { target = &editor_.emuList(); row = id - 321; }
+        else if (id >= 241 && id <= 249) { target = &editor_.macroRecord(); row = id - 241; }
+        else if (id >= 341 && id <= 349) { target = &editor_.emuRecord(); row = id - 341; }
         if (target)
             target->setOrAppend(row, text);
         break;
@@ -131,10 +113,10 @@ void CVelaDialogKeyMapSettings::commitRename() {
 }
 
 void CVelaDialogKeyMapSettings::newEntry() {
-    if (currentPage_ == 1 && singleMode_)
+    if (editor_.page() == KeyMapPage::Single && editor_.singleMode())
         return;  // combinations are made in Combo mode only
-    KeyEventList* list = pageList();
-    KeyEventList* record = pageRecord();
+    KeyEventList* list = editor_.pageList();
+    KeyEventList* record = editor_.pageRecord();
     if (!list)
         return;
     list->setChildAtRow(list->cursorPos(), *record);
@@ -146,7 +128,7 @@ void CVelaDialogKeyMapSettings::newEntry() {
     update();
 
     renameEdit_->setGeometry(toQRect(items_.item(pageListFirstRow() + list->cursorPos()).rect));
-    if (const char* pattern = namePattern(currentPage_, language_)) {
+    if (const char* pattern = namePattern(pageNumber(), language_)) {
         // The first numbered name no entry has yet; one of count + 1 numbers is always free.
         const QString format = QString::fromUtf8(pattern);
         for (int n = 1; n <= list->count() + 1; ++n) {
@@ -164,10 +146,10 @@ void CVelaDialogKeyMapSettings::newEntry() {
 }
 
 void CVelaDialogKeyMapSettings::deleteEntry() {
-    if (currentPage_ == 1 && singleMode_)
+    if (editor_.page() == KeyMapPage::Single && editor_.singleMode())
         return;
-    KeyEventList* list = pageList();
-    KeyEventList* record = pageRecord();
+    KeyEventList* list = editor_.pageList();
+    KeyEventList* record = editor_.pageRecord();
     if (!list || list->empty())
         return;
     list->removeAtRow(list->cursorPos());
@@ -181,10 +163,10 @@ void CVelaDialogKeyMapSettings::deleteEntry() {
 void CVelaDialogKeyMapSettings::catalogueChoice(int index, int id) {
     int* chosen = nullptr;
     int first = 0, last = 0;
-    if (id >= 401 && id <= 418) { chosen = &mediaCode_; first = 401; last = 418; }
-    else if (id >= 502 && id <= 511) { chosen = &mouseCode_; first = 502; last = 511; }
-    else if (id >= 601 && id <= 628) { chosen = &functionCode_; first = 601; last = 628; }
-    else if (id >= 701 && id <= 703) { chosen = &powerCode_; first = 701; last = 703; }
+    if (id >= 401 && id <= 418) { chosen = &editor_.mediaCode(); first = 401; last = 418; }
+    else if (id >= 502 && id <= 511) { chosen = &editor_.mouseCode(); first = 502; last = 511; }
+    else if (id >= 601 && id <= 628) { chosen = &editor_.functionCode(); first = 601; last = 628; }
+    else if (id >= 701 && id <= 703) { chosen = &editor_.powerCode(); first = 701; last = 703; }
     if (!chosen || index < 0)
         return;
     SkinItem& item = items_[index];
@@ -211,10 +193,10 @@ void CVelaDialogKeyMapSettings::setScrollRange(CSkinScrollBar* bar, int maximum,
 }
 
 void CVelaDialogKeyMapSettings::setUpRecordScroll() {
-    if (currentPage_ == 2)
-        setScrollRange(recordScroll_, macroRecord_.count() + 8, KeyboardConfiguration::kMacroViewRows, 0);
-    else if (currentPage_ == 3)
-        setScrollRange(recordScroll_, emuRecord_.count() + 8, KeyboardConfiguration::kEmulationViewRows, 0);
+    if (editor_.page() == KeyMapPage::Macro)
+        setScrollRange(recordScroll_, editor_.macroRecord().count() + 8, KeyboardConfiguration::kMacroViewRows, 0);
+    else if (editor_.page() == KeyMapPage::Emulation)
+        setScrollRange(recordScroll_, editor_.emuRecord().count() + 8, KeyboardConfiguration::kEmulationViewRows, 0);
 }
 
 void CVelaDialogKeyMapSettings::adjustScrollRange(CSkinScrollBar* bar, int delta) {
@@ -259,8 +241,8 @@ int scrollBarTo(CSkinScrollBar* bar, ScrollCode code, int tracked) {
 
 void CVelaDialogKeyMapSettings::onListScrolled(ScrollCode code, int position) {
     const int p = scrollBarTo(listScroll_, code, position);
-    KeyEventList* list = pageList();
-    KeyEventList* record = pageRecord();
+    KeyEventList* list = editor_.pageList();
+    KeyEventList* record = editor_.pageRecord();
     if (!list)
         return;
     const int before = list->selectedIndex();
@@ -274,17 +256,17 @@ void CVelaDialogKeyMapSettings::onListScrolled(ScrollCode code, int position) {
     const int first = pageListFirstRow();
     invalidateItems(first, first + list->sizeOfView() - 1);
     invalidateItems(first + 20, first + 20 + list->sizeOfView() - 1);
-    if (currentPage_ == 1)
+    if (editor_.page() == KeyMapPage::Single)
         comboText_->update();
 }
 
 void CVelaDialogKeyMapSettings::onRecordScrolled(ScrollCode code, int position) {
     const int p = scrollBarTo(recordScroll_, code, position);
-    if (currentPage_ == 2) {
-        macroRecord_.scrollTo(p);
+    if (editor_.page() == KeyMapPage::Macro) {
+        editor_.macroRecord().scrollTo(p);
         invalidateItems(kKeyMapMacroRecordRow, kKeyMapMacroRecordRow + 8);
-    } else if (currentPage_ == 3) {
-        emuRecord_.scrollTo(p);
+    } else if (editor_.page() == KeyMapPage::Emulation) {
+        editor_.emuRecord().scrollTo(p);
         invalidateItems(kKeyMapEmuRecordRow, kKeyMapEmuRecordRow + 8);
     }
     refreshDynamicItems();
@@ -302,25 +284,25 @@ void CVelaDialogKeyMapSettings::onValueEdited(const QString& text) {
         return;
     long long v = digitFieldValue(text);
     refreshing_ = true;
-    if (currentPage_ == 3) {
+    if (editor_.page() == KeyMapPage::Emulation) {
         // The pause between the keys of an emulation.
-        if (v > kMaxEmulationDelay) {
-            v = kMaxEmulationDelay;
+        if (v > KeyAssignmentEditor::kMaxEmulationDelay) {
+            v = KeyAssignmentEditor::kMaxEmulationDelay;
             valueEdit_->setText(QString::number(v));
         }
-        emuRecord_.setDelay(static_cast<int>(v));
-        emuList_.setChildAtRow(emuList_.cursorPos(), emuRecord_);
-    } else if (currentPage_ == 2) {
+        editor_.emuRecord().setDelay(static_cast<int>(v));
+        editor_.emuList().setChildAtRow(editor_.emuList().cursorPos(), editor_.emuRecord());
+    } else if (editor_.page() == KeyMapPage::Macro) {
         // How often the macro plays.
-        if (v > kMaxCycles) {
-            v = kMaxCycles;
+        if (v > KeyAssignmentEditor::kMaxCycles) {
+            v = KeyAssignmentEditor::kMaxCycles;
             valueEdit_->setText(QString::number(v));
-        } else if (v < kMinCycles) {
-            v = kMinCycles;
+        } else if (v < KeyAssignmentEditor::kMinCycles) {
+            v = KeyAssignmentEditor::kMinCycles;
             valueEdit_->setText(QString::number(v));
         }
-        macroRecord_.setCycles(static_cast<int>(v));
-        macroList_.setChildAtRow(macroList_.cursorPos(), macroRecord_);
+        editor_.macroRecord().setCycles(static_cast<int>(v));
+        editor_.macroList().setChildAtRow(editor_.macroList().cursorPos(), editor_.macroRecord());
     }
     refreshing_ = false;
     update();

@@ -45,23 +45,23 @@ constexpr MenuTexts kEnglishMenu{"Left Click", "Right Click", "Middle Click", "W
 }  // namespace
 
 int CVelaDialogKeyMapSettings::macroLimit() const {
-    return macroRecord_.isAutoInterval() ? kMaxAutoMacroEntries : kMaxMacroEntries;
+    return editor_.macroRecord().isAutoInterval() ? KeyAssignmentEditor::kMaxAutoMacroEntries : KeyAssignmentEditor::kMaxMacroEntries;
 }
 
 void CVelaDialogKeyMapSettings::storeMacroRecord() {
-    macroList_.setChildAtRow(macroList_.cursorPos(), macroRecord_);
+    editor_.macroList().setChildAtRow(editor_.macroList().cursorPos(), editor_.macroRecord());
 }
 
 void CVelaDialogKeyMapSettings::toggleAutoInterval() {
     SkinItem& box = items_.item(kKeyMapAutoInterval);
     box.active = !box.active;
     const bool autoOn = box.active;
-    const int before = macroRecord_.count();
+    const int before = editor_.macroRecord().count();
 
-    KeyEventList rebuilt(macroRecord_.sizeOfView());
-    rebuilt.setCycles(macroRecord_.cycles());
-    rebuilt.setAutoInterval(macroRecord_.isAutoInterval());
-    const std::vector<std::string>& entries = macroRecord_.items();
+    KeyEventList rebuilt(editor_.macroRecord().sizeOfView());
+    rebuilt.setCycles(editor_.macroRecord().cycles());
+    rebuilt.setAutoInterval(editor_.macroRecord().isAutoInterval());
+    const std::vector<std::string>& entries = editor_.macroRecord().items();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (autoOn) {
             // The events stand at the even places; the measured delays between them go.
@@ -73,13 +73,13 @@ void CVelaDialogKeyMapSettings::toggleAutoInterval() {
             rebuilt.setOrAppend(KeyEventList::kAppendRow, entries[i]);
         }
     }
-    macroRecord_ = rebuilt;
-    macroRecord_.setAutoInterval(autoOn);
+    editor_.macroRecord() = rebuilt;
+    editor_.macroRecord().setAutoInterval(autoOn);
     // Events of a long automatic macro that no longer fit once delays stand between them
     // are cut from the end, as the menu's edits cut.
-    while (macroRecord_.count() > macroLimit())
-        macroRecord_.removeAtRow(KeyEventList::kAppendRow);
-    adjustScrollRange(recordScroll_, macroRecord_.count() - before);
+    while (editor_.macroRecord().count() > macroLimit())
+        editor_.macroRecord().removeAtRow(KeyEventList::kAppendRow);
+    adjustScrollRange(recordScroll_, editor_.macroRecord().count() - before);
     storeMacroRecord();
     update();
 }
@@ -88,7 +88,7 @@ void CVelaDialogKeyMapSettings::clickDelayButton() {
     SkinItem& button = items_.item(kKeyMapDelayButton);
     if (!button.active) {
         // Only a delay entry such as "<35 ms>" can be edited: its number goes into the field.
-        const std::string entry = macroRecord_.itemAtRow(macroRecord_.cursorPos());
+        const std::string entry = editor_.macroRecord().itemAtRow(editor_.macroRecord().cursorPos());
         const std::size_t close = entry.find('>');
         if (isDelayEntry(entry) && close == entry.size() - 1) {
             const int digits = std::max(0, static_cast<int>(entry.size()) - 5);
@@ -99,8 +99,8 @@ void CVelaDialogKeyMapSettings::clickDelayButton() {
         }
     } else {
         const int v = digitFieldValue(delayEdit_->text());
-        if (macroRecord_.viewStartAt() + macroRecord_.cursorPos() < macroRecord_.count()) {
-            macroRecord_.setOrAppend(macroRecord_.cursorPos(), "<" + std::to_string(v) + " ms>");
+        if (editor_.macroRecord().viewStartAt() + editor_.macroRecord().cursorPos() < editor_.macroRecord().count()) {
+            editor_.macroRecord().setOrAppend(editor_.macroRecord().cursorPos(), "<" + std::to_string(v) + " ms>");
             storeMacroRecord();
         }
         button.active = false;
@@ -112,11 +112,11 @@ void CVelaDialogKeyMapSettings::clickDelayButton() {
 }
 
 void CVelaDialogKeyMapSettings::showMouseActionMenu(QPoint point) {
-    const int index = items_.hitTest(currentPage_, point.x(), point.y());
+    const int index = items_.hitTest(pageNumber(), point.x(), point.y());
     const int id = index >= 0 ? items_[index].id : -1;
     if (id < kKeyMapMacroRecordRow || id > kKeyMapMacroRecordRow + 8)
         return;
-    if (macroRecord_.viewStartAt() + (id - kKeyMapMacroRecordRow) >= macroRecord_.count())
+    if (editor_.macroRecord().viewStartAt() + (id - kKeyMapMacroRecordRow) >= editor_.macroRecord().count())
         return;  // an empty row opens no menu
     menuTargetItem_ = index;
 
@@ -156,13 +156,13 @@ void CVelaDialogKeyMapSettings::runMouseActionCommand(int command) {
         return;
     const int row = items_[menuTargetItem_].id - kKeyMapMacroRecordRow;
     // The row was checked when the menu opened; the list may have changed since.
-    if (row < 0 || row > 8 || macroRecord_.viewStartAt() + row >= macroRecord_.count())
+    if (row < 0 || row > 8 || editor_.macroRecord().viewStartAt() + row >= editor_.macroRecord().count())
         return;
-    const bool autoOn = macroRecord_.isAutoInterval();
-    const bool targetIsDelay = isDelayEntry(macroRecord_.itemAtRow(row));
+    const bool autoOn = editor_.macroRecord().isAutoInterval();
+    const bool targetIsDelay = isDelayEntry(editor_.macroRecord().itemAtRow(row));
     // Insertions go before the right-clicked entry, so the entry inserted last ends up first.
     const auto insert = [&](const std::string& entry) {
-        macroRecord_.insertAtRow(row, entry);
+        editor_.macroRecord().insertAtRow(row, entry);
         adjustScrollRange(recordScroll_, +1);
     };
     const auto insertDelay = [&] {
@@ -185,20 +185,20 @@ void CVelaDialogKeyMapSettings::runMouseActionCommand(int command) {
     }
 
     if (command == kMenuDelete) {
-        const int before = macroRecord_.count();
-        const int index = macroRecord_.viewStartAt() + row;
-        macroRecord_.removeAtRow(row);
-        if (!autoOn && !macroRecord_.empty()) {
+        const int before = editor_.macroRecord().count();
+        const int index = editor_.macroRecord().viewStartAt() + row;
+        editor_.macroRecord().removeAtRow(row);
+        if (!autoOn && !editor_.macroRecord().empty()) {
             // Events and delays alternate: the entry's partner goes with it, the one that
             // followed it, or the one before it when it was the last.
-            const int partner = index < macroRecord_.count() ? index : index - 1;
-            macroRecord_.removeAtRow(partner - macroRecord_.viewStartAt());
+            const int partner = index < editor_.macroRecord().count() ? index : index - 1;
+            editor_.macroRecord().removeAtRow(partner - editor_.macroRecord().viewStartAt());
         }
-        adjustScrollRange(recordScroll_, macroRecord_.count() - before);
+        adjustScrollRange(recordScroll_, editor_.macroRecord().count() - before);
     } else if (mouseCode != 0) {
         // A mouse button entry has no direction; a click is two of them. The result keeps
         // events and delays alternating on both sides of the target.
-        const std::string mouse = configuration_.catalogue.nameOfKeyboardCode(mouseCode);
+        const std::string mouse = editor_.configuration().catalogue.nameOfKeyboardCode(mouseCode);
         for (int n = 0; n < (twice ? 2 : 1); ++n) {
             if (targetIsDelay) {
                 insert(mouse);
@@ -210,8 +210,8 @@ void CVelaDialogKeyMapSettings::runMouseActionCommand(int command) {
         }
     }
 
-    while (macroRecord_.count() > macroLimit()) {
-        macroRecord_.removeAtRow(KeyEventList::kAppendRow);
+    while (editor_.macroRecord().count() > macroLimit()) {
+        editor_.macroRecord().removeAtRow(KeyEventList::kAppendRow);
         adjustScrollRange(recordScroll_, -1);
     }
     storeMacroRecord();

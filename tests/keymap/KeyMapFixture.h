@@ -139,6 +139,9 @@ protected:
     // The dialog is still open: no OK or Cancel took effect.
     bool stillOpen() const { return dialog->isVisible(); }
 
+    // Whether the dialog records into `kind` now.
+    bool recording(Recording kind) const { return dialog->editor().recording() == kind; }
+
     // Moves the dialog's clock on.
     void wait(std::int64_t ms) { clockMs += ms; }
 
