@@ -51,7 +51,7 @@ CVelaDialogKeyMapSettings::CVelaDialogKeyMapSettings(KeyboardConfiguration& conf
     setFixedSize(first.isNull() ? QSize(kKeyMapSkinSize.width, kKeyMapSkinSize.height) : first.size());
     centreOnScreen(*this, parent ? parent->screen() : nullptr);
     createControls();
-    chooseStartPage();
+    showPage(static_cast<int>(editor_.page()) - 1);
 }
 
 // A dialog destroyed while it records (the program ending, its parent going) lets go of the
@@ -107,51 +107,6 @@ void CVelaDialogKeyMapSettings::createControls() {
     }
     connect(listScroll_, &CSkinScrollBar::scrolled, this, &CVelaDialogKeyMapSettings::onListScrolled);
     connect(recordScroll_, &CSkinScrollBar::scrolled, this, &CVelaDialogKeyMapSettings::onRecordScrolled);
-}
-
-void CVelaDialogKeyMapSettings::chooseStartPage() {
-    const int key = editor_.configuration().currentKey;
-    const int level = editor_.configuration().currentLevel;
-    const int* code = editor_.configuration().code.find(key, level);
-    const KeyEventList* events = editor_.configuration().events.find(key, level);
-    const int keyCode = code ? *code : -1;
-
-    // A list whose selected entry is the key's own content opens on it; otherwise the first
-    // entry is selected.
-    const auto selectKeysEntry = [events](KeyEventList& list, KeyEventList& record) {
-        if (list.empty() || !events)
-            return;
-        list.selectEqualChild(*events);
-        record = list.childAtRow(list.cursorPos());
-    };
-
-    // Uniques, as the table starts, unless the key holds a combination; so the Uniques
-    // area and its label always agree.
-    setSingleMode(true);
-    int page = 0;
-    switch (editor_.configuration().kindOf(key, level)) {
-    case KeyFunctionKind::Single:
-        editor_.setSingleKeyCode(editor_.configuration().catalogue.hostCodeOf(keyCode));
-        break;
-    case KeyFunctionKind::Combo:
-        setSingleMode(false);
-        selectKeysEntry(editor_.comboList(), editor_.comboRecord());
-        break;
-    case KeyFunctionKind::Macro:
-        selectKeysEntry(editor_.macroList(), editor_.macroRecord());
-        page = 1;
-        break;
-    case KeyFunctionKind::Emulation:
-        selectKeysEntry(editor_.emuList(), editor_.emuRecord());
-        page = 2;
-        break;
-    case KeyFunctionKind::Multimedia: editor_.mediaCode() = keyCode; page = 3; break;
-    case KeyFunctionKind::Mouse: editor_.mouseCode() = keyCode; page = 4; break;
-    case KeyFunctionKind::Function: editor_.functionCode() = keyCode; page = 5; break;
-    case KeyFunctionKind::Power: editor_.powerCode() = keyCode; page = 6; break;
-    case KeyFunctionKind::NotSet: break;
-    }
-    showPage(page);
 }
 
 void CVelaDialogKeyMapSettings::showPage(int index) {
@@ -280,7 +235,7 @@ void CVelaDialogKeyMapSettings::dispatchClick(QPoint point) {
 void CVelaDialogKeyMapSettings::dispatchId(int index, int id) {
     if ((id >= 701 && id <= 703) || (id >= 601 && id <= 628) || (id >= 502 && id <= 511) ||
         (id >= 401 && id <= 418)) {
-        catalogueChoice(index, id);
+        catalogueChoice(index);
         return;
     }
     if ((id >= 321 && id <= 329) || (id >= 221 && id <= 229) || (id >= 121 && id <= 126)) {
@@ -301,7 +256,7 @@ void CVelaDialogKeyMapSettings::dispatchId(int index, int id) {
     case kKeyMapCancel:
     case kKeyMapClose: cancel(); break;
     case kKeyMapUniques:
-    case kKeyMapCombo: toggleSingleMode(id); break;
+    case kKeyMapCombo: toggleSingleMode(); break;
     case kKeyMapSingleRecord: startSingleCapture(); break;
     case kKeyMapComboNew:
     case kKeyMapMacroNew:
@@ -319,92 +274,13 @@ void CVelaDialogKeyMapSettings::dispatchId(int index, int id) {
 }
 
 void CVelaDialogKeyMapSettings::ok() {
-    KeyboardConfiguration& c = editor_.configuration();
-    const int key = c.currentKey;
-    const int level = c.currentLevel;
-    // A current key or level outside the tables has no setting to write; the page's
-    // predefined list is still stored.
-    int* kind = c.kind.find(key, level);
-    int* code = c.code.find(key, level);
-    KeyEventList* events = c.events.find(key, level);
-    const auto store = [&](KeyFunctionKind k, int value) {
-        if (kind) {
-            *kind = static_cast<int>(k);
-            *code = value;
-        }
-    };
-    const auto storeEvents = [&](KeyFunctionKind k, const KeyEventList& list) {
-        if (kind) {
-            *kind = static_cast<int>(k);
-            events->copyFrom(list);
-        }
-    };
-    if (kind)
-        *kind = static_cast<int>(KeyFunctionKind::NotSet);
-
-    switch (editor_.page()) {
-    case KeyMapPage::Single:
-        if (editor_.singleMode()) {
-            const int k = editor_.singleKeyCode() >= 0 ? c.catalogue.keyboardCodeOfHost(editor_.singleKeyCode() & KeyCatalogue::kHostCodeMask) : 0;
-            if (k > 0)
-                store(KeyFunctionKind::Single, k);
-        } else if (!editor_.comboRecord().empty()) {
-            storeEvents(KeyFunctionKind::Combo, editor_.comboRecord());
-        }
-        c.predefinedCombos.copyFrom(editor_.comboList());
-        break;
-    case KeyMapPage::Macro:
-        if (!editor_.macroRecord().empty())
-            storeEvents(KeyFunctionKind::Macro, editor_.macroRecord());
-        c.predefinedMacros.copyFrom(editor_.macroList());
-        break;
-    case KeyMapPage::Emulation:
-        if (!editor_.emuRecord().empty())
-            storeEvents(KeyFunctionKind::Emulation, editor_.emuRecord());
-        c.predefinedEmulations.copyFrom(editor_.emuList());
-        break;
-    case KeyMapPage::Multimedia: if (editor_.mediaCode() > 0) store(KeyFunctionKind::Multimedia, editor_.mediaCode()); break;
-    case KeyMapPage::Mouse: if (editor_.mouseCode() > 0) store(KeyFunctionKind::Mouse, editor_.mouseCode()); break;
-    case KeyMapPage::Function:
-        if (editor_.functionCode() > 0) {
-            store(KeyFunctionKind::Function, editor_.functionCode());
-            // FN reaches the other level, so the key must carry FN on both levels.
-            if (editor_.functionCode() == KeyAssignmentEditor::kFnCode) {
-                if (int* otherKind = c.kind.find(key, 1 - level)) {
-                    *otherKind = static_cast<int>(KeyFunctionKind::Function);
-                    *c.code.find(key, 1 - level) = KeyAssignmentEditor::kFnCode;
-                }
-            }
-        }
-        break;
-    case KeyMapPage::Power: if (editor_.powerCode() > 0) store(KeyFunctionKind::Power, editor_.powerCode()); break;
-    default: break;
-    }
+    editor_.ok();
     update();
     accept();
 }
 
 void CVelaDialogKeyMapSettings::clearPage() {
-    switch (editor_.page()) {
-    case KeyMapPage::Single:
-        editor_.setSingleKeyCode(-1);
-        editor_.comboList().clear();
-        editor_.comboRecord().clear();
-        break;
-    case KeyMapPage::Macro:
-        editor_.macroList().clear();
-        editor_.macroRecord().clear();
-        break;
-    case KeyMapPage::Emulation:
-        editor_.emuList().clear();
-        editor_.emuRecord().clear();
-        break;
-    case KeyMapPage::Multimedia: editor_.mediaCode() = -1; break;
-    case KeyMapPage::Mouse: editor_.mouseCode() = -1; break;
-    case KeyMapPage::Function: editor_.functionCode() = -1; break;
-    case KeyMapPage::Power: editor_.powerCode() = -1; break;
-    default: break;
-    }
+    editor_.clear();
     if (editor_.pageList()) {
         setScrollRange(listScroll_, 5, KeyboardConfiguration::kComboViewRows, 0);
         setScrollRange(recordScroll_, 5, KeyboardConfiguration::kComboViewRows, 0);

@@ -139,7 +139,6 @@ private:
     friend class KeyMapHookTarget;
     // Frame (CVelaDialogKeyMapSettings.cpp).
     void createControls();
-    void chooseStartPage();
     void dispatchClick(QPoint point);
     void dispatchId(int index, int id);
     void ok();
@@ -155,7 +154,7 @@ private:
     void clickRecordRow(int id);
     void newEntry();
     void deleteEntry();
-    void catalogueChoice(int index, int id);
+    void catalogueChoice(int index);
     void openRenameEditor(int rowId, const QString& text);
     void onListScrolled(ScrollCode code, int position);
     void onRecordScrolled(ScrollCode code, int position);
@@ -169,8 +168,7 @@ private:
     int pageNumber() const { return static_cast<int>(editor_.page()); }
 
     // Choice and Record buttons (KeyMapCapture.cpp).
-    void toggleSingleMode(int id);
-    void setSingleMode(bool single);
+    void toggleSingleMode();
     void startSingleCapture();
     void stopSingleCapture();
     void startComboCapture();

@@ -90,20 +90,11 @@ void CVelaDialogKeyMapSettings::resetKeyTracking() {
     lastEventTime_.reset();
 }
 
-void CVelaDialogKeyMapSettings::setSingleMode(bool single) {
-    items_.item(kKeyMapUniques).active = single;
-    items_.item(151).active = single;
-    items_.item(kKeyMapCombo).active = !single;
-    items_.item(152).active = !single;
-    editor_.setSingleMode(single);
-}
-
-void CVelaDialogKeyMapSettings::toggleSingleMode(int id) {
+void CVelaDialogKeyMapSettings::toggleSingleMode() {
     // Each click flips the choice, whichever of the two is clicked. No capture runs here: the
     // click would have stopped it first.
-    const bool clickedSelected = items_.item(id).active;
-    const bool clickedIsUniques = id == kKeyMapUniques;
-    setSingleMode(clickedSelected ? !clickedIsUniques : clickedIsUniques);
+    editor_.toggleSingleMode();
+    refreshDynamicItems();
     update();
 }
 

@@ -44,10 +44,18 @@ void CVelaDialogKeyMapSettings::refreshDynamicItems() {
             edit->setText(text);
     };
 
+    // The Uniques/Combo choice, with its labels.
+    const bool single = editor_.singleMode();
+    items_.item(kKeyMapUniques).active = single;
+    items_.item(151).active = single;
+    items_.item(kKeyMapCombo).active = !single;
+    items_.item(152).active = !single;
+
     switch (editor_.page()) {
     case KeyMapPage::Single: {
-        const std::string name = editor_.singleKeyCode() < 0 ? std::string(KeyCatalogue::kNoName)
-                                                    : editor_.configuration().catalogue.nameOfHostCode(editor_.singleKeyCode(), false);
+        const int key = editor_.singleKeyCode();
+        const std::string name = key < 0 ? std::string(KeyCatalogue::kNoName)
+                                         : editor_.configuration().catalogue.nameOfHostCode(key, false);
         items_.setText(items_.findItem(158), language_, name);
         fillRows(kKeyMapComboListRow, KeyboardConfiguration::kComboViewRows, editor_.comboList());
         const QString combo = QString::fromStdString(joined(editor_.comboRecord(), " + "));
@@ -70,10 +78,7 @@ void CVelaDialogKeyMapSettings::refreshDynamicItems() {
     case KeyMapPage::Mouse:
     case KeyMapPage::Function:
     case KeyMapPage::Power: {
-        const int chosen = editor_.page() == KeyMapPage::Multimedia ? editor_.mediaCode()
-                         : editor_.page() == KeyMapPage::Mouse ? editor_.mouseCode()
-                         : editor_.page() == KeyMapPage::Function ? editor_.functionCode()
-                                             : editor_.powerCode();
+        const int chosen = editor_.chosenCode(editor_.page());
         for (int i = 0; i < items_.size(); ++i) {
             SkinItem& it = items_[i];
             if (it.id >= 100 && isHotArea(it) && KeyMapItemTable::belongsToPage(it, pageNumber()))
@@ -81,7 +86,6 @@ void CVelaDialogKeyMapSettings::refreshDynamicItems() {
         }
         break;
     }
-    default: break;
     }
     refreshing_ = false;
 }

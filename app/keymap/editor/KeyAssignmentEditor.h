@@ -1,8 +1,14 @@
 #pragma once
-// The key assignment dialog's working state, without any widget: the page shown, the working
-// copies of the three predefined lists with the record list of the selected entry of each,
-// the single key, the four catalogue choices, the Uniques/Combo choice and which recording
-// runs. The dialog draws this state and turns clicks into calls on it. Qt-free.
+// The key assignment dialog's rules, without any widget: the page shown, the working copies
+// of the three predefined lists with the record list of the selected entry of each, the
+// single key, the four catalogue choices and the Uniques/Combo choice; what OK writes to the
+// configuration, Clear, the page the dialog opens on, New and Delete, the rows of the lists,
+// and which recording runs. The dialog draws this state and turns clicks into calls on it.
+// Qt-free.
+
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "KeyEventList.h"
 
@@ -13,6 +19,13 @@ enum class KeyMapPage : int { Single = 1, Macro, Emulation, Multimedia, Mouse, F
 
 // What the keyboard capture records into; at most one at a time.
 enum class Recording { None, Single, Combo, Macro, Emulation };
+
+// What a click on a row of the page's predefined list did.
+enum class ListRowClick {
+    Empty,      // the row holds no entry: nothing
+    Selected,   // another entry is selected, its record list loaded
+    Reselected  // the selected entry again: the dialog edits its name
+};
 
 class KeyAssignmentEditor {
 public:
@@ -29,8 +42,9 @@ public:
     static constexpr int kMaxComboKeys = 6;
     static constexpr int kMaxEmulationKeys = 6;
 
-    // Works on `configuration`, which must outlive the editor; nothing is written to it
-    // before ok().
+    // Reads the current key's setting on the current level and the predefined lists from
+    // `configuration`, which must outlive the editor, and starts on the page of the key's
+    // kind. Nothing is written to the configuration before ok().
     explicit KeyAssignmentEditor(KeyboardConfiguration& configuration);
 
     const KeyboardConfiguration& configuration() const { return configuration_; }
@@ -39,8 +53,11 @@ public:
     KeyMapPage page() const { return page_; }
     void setPage(KeyMapPage page) { page_ = page; }
 
+    // Uniques (true) or Combo on the first page.
     bool singleMode() const { return singleMode_; }
     void setSingleMode(bool single) { singleMode_ = single; }
+    // Flips the choice.
+    void toggleSingleMode() { singleMode_ = !singleMode_; }
     // Host code of the single key, -1 for none.
     int singleKeyCode() const { return singleKeyCode_; }
     void setSingleKeyCode(int code) { singleKeyCode_ = code; }
@@ -50,10 +67,11 @@ public:
     int mouseCode() const { return mouseCode_; }
     int functionCode() const { return functionCode_; }
     int powerCode() const { return powerCode_; }
-    int& mediaCode() { return mediaCode_; }
-    int& mouseCode() { return mouseCode_; }
-    int& functionCode() { return functionCode_; }
-    int& powerCode() { return powerCode_; }
+    // The code chosen on `page`; -1 for none and for the pages without a catalogue.
+    int chosenCode(KeyMapPage page) const;
+    // A click on the catalogue entry with keyboard code `code` on the page shown: chooses it,
+    // or undoes the choice when it is chosen already. Nothing on the other pages.
+    void clickCatalogueEntry(int code);
 
     const KeyEventList& comboList() const { return comboList_; }
     const KeyEventList& comboRecord() const { return comboRecord_; }
@@ -70,16 +88,60 @@ public:
 
     // The predefined list of the page shown and the record list of its selected entry (pages
     // Single, Macro and Emulation); null on the catalogue pages.
-    KeyEventList* pageList();
-    KeyEventList* pageRecord();
     const KeyEventList* pageList() const;
     const KeyEventList* pageRecord() const;
+
+    // OK: the key gets the setting of the page shown, or none when the page holds nothing
+    // (the single key in Uniques mode, the selected entry's events, the catalogue choice);
+    // the page's predefined list is stored as edited. FN goes on both levels of the key. A
+    // current key or level outside the tables gets nothing; the list is stored all the same.
+    void ok();
+    // Clear: empties what the page shown holds (the first page's single key, list and record).
+    void clear();
+
+    // New: appends an unnamed entry to the page's list and selects it, keeping the edits of
+    // the entry selected before. False (nothing done) on a page without a list and on the
+    // first page in Uniques mode.
+    bool newEntry();
+    // The name proposed for a new entry in `language`: the first "New Macro <n>" (...) that no
+    // entry has. None for a language without names and on a page without a list.
+    std::optional<std::string> proposedEntryName(std::string_view language) const;
+    // Delete: removes the selected entry and selects the one that takes its place. False
+    // (nothing done) where New is refused and when the list is empty.
+    bool deleteEntry();
+
+    // A click on row `row` of the page's list view.
+    ListRowClick clickListRow(int row);
+    // A click on row `row` of the record list view of the Macro or Emulation page: selects the
+    // entry there. False for an empty row and on the other pages.
+    bool clickRecordRow(int row);
+    // Gives the row shown by list item `itemId` (a row of a predefined list or of the macro or
+    // emulation record) the text `text`. False for any other item.
+    bool setRowText(int itemId, const std::string& text);
+    // The list's scroll bar moved to `position`: the entry there is selected, keeping the
+    // edits of the one left. True when another entry got selected.
+    bool scrollListTo(int position);
+    // The record list's scroll bar moved to `position` (Macro and Emulation pages).
+    void scrollRecordTo(int position);
+    // The number field of the Macro page (loop count, kMinCycles..kMaxCycles) or the Emulation
+    // page (delay, up to kMaxEmulationDelay) was given `value`: stores it clamped into the
+    // selected entry and returns the value kept. Other pages keep nothing and return `value`.
+    int setValueField(int value);
 
     Recording recording() const { return recording_; }
     void setRecording(Recording kind) { recording_ = kind; }
 
 private:
+    struct PageLists {
+        KeyEventList* list = nullptr;
+        KeyEventList* record = nullptr;
+    };
+
     void loadLists();
+    void chooseStartPage();
+    // pageList() and pageRecord() to edit.
+    PageLists pageLists();
+    int* chosenCode();
 
     KeyboardConfiguration& configuration_;
     KeyMapPage page_ = KeyMapPage::Single;
