@@ -122,7 +122,7 @@ void CVelaDialogKeyMapSettings::showPage(int index) {
         w->setVisible(shown);
         w->setEnabled(enabled);
     };
-    const bool listPage = editor_.page() == KeyMapPage::Macro || editor_.page() == KeyMapPage::Emulation;
+    const bool listPage = hasRecordScroll();
     set(valueEdit_, listPage, listPage);
     set(delayEdit_, editor_.page() == KeyMapPage::Macro, false);
     set(renameEdit_, false, false);
@@ -211,23 +211,10 @@ void CVelaDialogKeyMapSettings::dispatchClick(QPoint point) {
         if (!okOrCancel)
             return;
     }
-    if (editor_.recording() == Recording::Single) {
-        stopSingleCapture();
-        if (!okOrCancel)
+    if (const RecordControls* running = recordControls(editor_.recording())) {
+        stopRecording();
+        if (!okOrCancel || !running->okGoesOn)
             return;
-    }
-    if (editor_.recording() == Recording::Combo) {
-        stopComboCapture();
-        if (!okOrCancel)
-            return;
-    }
-    if (editor_.recording() == Recording::Macro) {
-        stopMacroRecording();
-        return;
-    }
-    if (editor_.recording() == Recording::Emulation) {
-        stopEmuRecording();
-        return;
     }
     dispatchId(index, id);
 }
@@ -250,6 +237,10 @@ void CVelaDialogKeyMapSettings::dispatchId(int index, int id) {
         showPage(id - kKeyMapFirstTab);
         return;
     }
+    if (const Recording kind = recordingOfButton(id); kind != Recording::None) {
+        startRecording(kind);
+        return;
+    }
     switch (id) {
     case kKeyMapClear: clearPage(); break;
     case kKeyMapOk: ok(); break;
@@ -257,18 +248,14 @@ void CVelaDialogKeyMapSettings::dispatchId(int index, int id) {
     case kKeyMapClose: cancel(); break;
     case kKeyMapUniques:
     case kKeyMapCombo: toggleSingleMode(); break;
-    case kKeyMapSingleRecord: startSingleCapture(); break;
     case kKeyMapComboNew:
     case kKeyMapMacroNew:
     case kKeyMapEmuNew: newEntry(); break;
     case kKeyMapComboDelete:
     case kKeyMapMacroRemove:
     case kKeyMapEmuRemove: deleteEntry(); break;
-    case kKeyMapComboRecord: startComboCapture(); break;
     case kKeyMapAutoInterval: toggleAutoInterval(); break;
     case kKeyMapDelayButton: clickDelayButton(); break;
-    case kKeyMapMacroRecord: startMacroRecording(); break;
-    case kKeyMapEmuRecord: startEmuRecording(); break;
     default: break;  // labels, "no action" areas, free background
     }
 }

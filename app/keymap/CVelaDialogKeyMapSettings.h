@@ -5,6 +5,10 @@
 // discard everything. It edits copies of the three predefined lists and writes the list of
 // the page shown back on OK.
 //
+// The rules and the working state are KeyAssignmentEditor's (editor/, Qt-free); the dialog
+// holds the widgets, paints, hit-tests, installs the keyboard capture, shows the messages and
+// turns clicks and key strokes into the editor's calls.
+//
 // The work is split by job: this file and CVelaDialogKeyMapSettings.cpp hold the frame
 // (opening, pages, OK, Clear, Cancel, the click dispatcher, keys), KeyMapPainting.cpp the
 // painting, hover and tooltips, KeyMapLists.cpp the predefined lists, their scrolling and the
@@ -18,10 +22,8 @@
 #include <QString>
 #include <QTimer>
 
-#include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 
 #include "CSkinScrollBar.h"
 #include "KeyAssignmentEditor.h"
@@ -51,15 +53,6 @@ public:
     static constexpr int kListScrollId = 1006;
     static constexpr int kRecordScrollId = 1007;
 
-    // Commands of the mouse-action menu of the Macro page's record list.
-    enum MouseMenuCommand : int {
-        kMenuLeftPress = 1135, kMenuLeftRelease, kMenuLeftClick,
-        kMenuRightPress, kMenuRightRelease, kMenuRightClick,
-        kMenuMiddlePress, kMenuMiddleRelease, kMenuMiddleClick,
-        kMenuWheelUp, kMenuWheelDown,
-        kMenuDelete = 1147,
-    };
-
     // Where a point of the dialog leads when pressed: an item, the window's edge, or free
     // background that drags the window.
     using HitArea = ::HitArea;
@@ -80,9 +73,11 @@ public:
     bool captureInstalled() const { return captureInstalled_; }
     // The mouse-action menu last opened over a record row of the Macro page, while it exists.
     QMenu* mouseActionMenu() const;
-    // Runs a command of the mouse-action menu on the row it was opened over. Other ids are
-    // ignored.
+    // Runs a command of the mouse-action menu (KeyAssignmentEditor::MouseMenuCommand) on the
+    // row it was opened over. Other ids are ignored.
     void runMouseActionCommand(int command);
+    // A key stroke of the keyboard capture, handed over on the GUI thread (KeyMapHookTarget).
+    void hookedKey(std::uint32_t wParam, std::uint32_t lParam);
 
     // Shows page index + 1 (index 0..6); other indices are ignored.
     void showPage(int index);
@@ -136,7 +131,6 @@ public:
     void done(int result) override;
 
 private:
-    friend class KeyMapHookTarget;
     // Frame (CVelaDialogKeyMapSettings.cpp).
     void createControls();
     void dispatchClick(QPoint point);
@@ -166,37 +160,27 @@ private:
     int pageListFirstRow() const;
     // The page shown as the item table numbers it (1..7).
     int pageNumber() const { return static_cast<int>(editor_.page()); }
+    // The page shows a record list with its own scroll bar (Macro, Emulation).
+    bool hasRecordScroll() const {
+        return editor_.page() == KeyMapPage::Macro || editor_.page() == KeyMapPage::Emulation;
+    }
 
     // Choice and Record buttons (KeyMapCapture.cpp).
     void toggleSingleMode();
-    void startSingleCapture();
-    void stopSingleCapture();
-    void startComboCapture();
-    void stopComboCapture();
-    void startMacroRecording();
-    void stopMacroRecording();
-    void startEmuRecording();
-    void stopEmuRecording();
-    void setRecordLook(int buttonId, int recordCaption, int stopCaption, bool recording);
+    void startRecording(Recording kind);
+    void stopRecording();
+    void setRecordLook(const RecordControls& controls, bool recording);
     bool installCapture();
     void uninstallCapture();
     void releaseCapture();
-    void resetKeyTracking();
     KeyCapture& capture() const;
     std::int64_t now() const;
-    void onHookedKey(std::uint32_t wParam, std::uint32_t lParam);
-    void captureSingle(const DecodedKey& key);
-    void captureCombo(const DecodedKey& key);
-    void recordMacroEvent(const DecodedKey& key, std::int64_t elapsed);
-    void recordEmulationKey(const DecodedKey& key);
     void showMessage(const QString& text);
 
     // The Macro page's editing (KeyMapMacroEditing.cpp).
     void toggleAutoInterval();
     void clickDelayButton();
     void showMouseActionMenu(QPoint point);
-    void storeMacroRecord();
-    int macroLimit() const;
 
     KeyAssignmentEditor editor_;
     std::string language_;
@@ -226,9 +210,6 @@ private:
     MessageBoxes* messages_ = nullptr;
     std::unique_ptr<KeyMapHookTarget> hookTarget_;
     bool captureInstalled_ = false;
-    std::optional<std::int64_t> lastEventTime_;  // none before the first key of a recording
-    int lastEventCode_ = -1;
-    std::array<bool, 256> keyIsDown_{};
     int menuTargetItem_ = -1;                    // item index of the right-clicked record row
     QPointer<QMenu> mouseMenu_;
 };

@@ -5,6 +5,8 @@
 
 #include <QPlainTextEdit>
 
+#include <optional>
+
 #include "KeyMapHookTarget.h"
 #include "KeyboardConfiguration.h"
 #include "SkinQt.h"
@@ -68,26 +70,13 @@ void CVelaDialogKeyMapSettings::uninstallCapture() {
 }
 
 void CVelaDialogKeyMapSettings::releaseCapture() {
-    if (editor_.recording() == Recording::Single)
-        stopSingleCapture();
-    if (editor_.recording() == Recording::Combo)
-        stopComboCapture();
-    if (editor_.recording() == Recording::Macro)
-        stopMacroRecording();
-    if (editor_.recording() == Recording::Emulation)
-        stopEmuRecording();
+    stopRecording();
     uninstallCapture();
 }
 
 void CVelaDialogKeyMapSettings::done(int result) {
     releaseCapture();
     QDialog::done(result);
-}
-
-void CVelaDialogKeyMapSettings::resetKeyTracking() {
-    keyIsDown_.fill(false);
-    lastEventCode_ = -1;
-    lastEventTime_.reset();
 }
 
 void CVelaDialogKeyMapSettings::toggleSingleMode() {
@@ -98,179 +87,51 @@ void CVelaDialogKeyMapSettings::toggleSingleMode() {
     update();
 }
 
-void CVelaDialogKeyMapSettings::setRecordLook(int buttonId, int recordCaption, int stopCaption, bool recording) {
-    items_.item(buttonId).active = recording;
-    items_.item(recordCaption).visible = !recording;
-    items_.item(stopCaption).visible = recording;
+void CVelaDialogKeyMapSettings::setRecordLook(const RecordControls& controls, bool recording) {
+    items_.item(controls.button).active = recording;
+    items_.item(controls.recordCaption).visible = !recording;
+    items_.item(controls.stopCaption).visible = recording;
 }
 
-void CVelaDialogKeyMapSettings::startSingleCapture() {
-    if (!editor_.singleMode()) {
+void CVelaDialogKeyMapSettings::startRecording(Recording kind) {
+    const RecordControls* controls = recordControls(kind);
+    if (!controls || !editor_.canStart(kind)) {
         update();
         return;
     }
-    resetKeyTracking();
     if (!installCapture())
         return;
-    setRecordLook(kKeyMapSingleRecord, 154, 155, true);
-    editor_.setRecording(Recording::Single);
+    editor_.start(kind);
+    setRecordLook(*controls, true);
+    if (hasRecordScroll())
+        adjustScrollRange(recordScroll_, -20000);  // the record list starts empty
     update();
 }
 
-void CVelaDialogKeyMapSettings::stopSingleCapture() {
+void CVelaDialogKeyMapSettings::stopRecording() {
+    const RecordControls* controls = recordControls(editor_.recording());
+    if (!controls)
+        return;
     uninstallCapture();
-    editor_.setRecording(Recording::None);
-    setRecordLook(kKeyMapSingleRecord, 154, 155, false);
-    update(toQRect(items_.item(kKeyMapSingleRecord).rect));
+    editor_.stop();
+    setRecordLook(*controls, false);
+    update(toQRect(items_.item(controls->button).rect));
 }
 
-void CVelaDialogKeyMapSettings::startComboCapture() {
-    if (editor_.comboList().empty() || editor_.singleMode())
-        return;  // a combination is recorded into an existing entry
-    resetKeyTracking();
-    if (!installCapture())
-        return;
-    setRecordLook(kKeyMapComboRecord, 159, 160, true);
-    editor_.setRecording(Recording::Combo);
-    editor_.comboRecord().clear();  // a new recording replaces the old keys
-    update();
-}
-
-void CVelaDialogKeyMapSettings::stopComboCapture() {
-    uninstallCapture();
-    if (editor_.comboList().selectedIndex() < editor_.comboList().count())
-        editor_.comboList().setChildAtRow(editor_.comboList().cursorPos(), editor_.comboRecord());
-    editor_.setRecording(Recording::None);
-    setRecordLook(kKeyMapComboRecord, 159, 160, false);
-    update(toQRect(items_.item(kKeyMapComboRecord).rect));
-}
-
-void CVelaDialogKeyMapSettings::startMacroRecording() {
-    if (editor_.macroList().empty())
-        return;
-    resetKeyTracking();
-    if (!installCapture())
-        return;
-    setRecordLook(kKeyMapMacroRecord, 267, 268, true);
-    editor_.setRecording(Recording::Macro);
-    // The recording replaces the events; the loop count and the Auto choice stay.
-    const int cycles = editor_.macroRecord().cycles();
-    const bool autoInterval = editor_.macroRecord().isAutoInterval();
-    editor_.macroRecord().clear();
-    editor_.macroRecord().setCycles(cycles);
-    editor_.macroRecord().setAutoInterval(autoInterval);
-    adjustScrollRange(recordScroll_, -20000);
-    update();
-}
-
-void CVelaDialogKeyMapSettings::stopMacroRecording() {
-    uninstallCapture();
-    if (editor_.macroList().selectedIndex() < editor_.macroList().count())
-        editor_.macroList().setChildAtRow(editor_.macroList().cursorPos(), editor_.macroRecord());
-    editor_.setRecording(Recording::None);
-    setRecordLook(kKeyMapMacroRecord, 267, 268, false);
-    update(toQRect(items_.item(kKeyMapMacroRecord).rect));
-}
-
-void CVelaDialogKeyMapSettings::startEmuRecording() {
-    if (editor_.emuList().empty())
-        return;
-    resetKeyTracking();
-    if (!installCapture())
-        return;
-    setRecordLook(kKeyMapEmuRecord, 352, 353, true);
-    editor_.setRecording(Recording::Emulation);
-    const int delay = editor_.emuRecord().delay();
-    editor_.emuRecord().clear();
-    editor_.emuRecord().setDelay(delay);
-    adjustScrollRange(recordScroll_, -20000);
-    update();
-}
-
-void CVelaDialogKeyMapSettings::stopEmuRecording() {
-    uninstallCapture();
-    if (editor_.emuList().selectedIndex() < editor_.emuList().count())
-        editor_.emuList().setChildAtRow(editor_.emuList().cursorPos(), editor_.emuRecord());
-    editor_.setRecording(Recording::None);
-    setRecordLook(kKeyMapEmuRecord, 352, 353, false);
-    update(toQRect(items_.item(kKeyMapEmuRecord).rect));
-}
-
-void CVelaDialogKeyMapSettings::onHookedKey(std::uint32_t wParam, std::uint32_t lParam) {
+void CVelaDialogKeyMapSettings::hookedKey(std::uint32_t wParam, std::uint32_t lParam) {
     const DecodedKey key = decodeHookedKey(wParam, lParam, capture(), shiftMemory());
-    const std::int64_t time = now();
-    const std::int64_t elapsed = lastEventTime_ ? clampedDelay(time, *lastEventTime_) : 0;
-
+    const RecordControls* controls = recordControls(editor_.recording());
+    const CapturedKey captured = editor_.captureKey(key, now());
+    if (controls && captured.shown) {
+        if (captured.rowsAdded != 0 && hasRecordScroll())
+            adjustScrollRange(recordScroll_, captured.rowsAdded);
+        refreshDynamicItems();
+        invalidateItems(controls->firstShown, controls->lastShown);
+        if (controls->kind == Recording::Combo)
+            comboText_->update();
+    }
     // A key without a keyboard code is reported after the bookkeeping: the message box runs
     // its own event loop, in which the next keys already arrive.
-    QString unknownKey;
-    if (editor_.recording() == Recording::Single) {
-        if (!key.released && key.code != lastEventCode_) {
-            const KeyCatalogue& catalogue = editor_.configuration().catalogue;
-            const int k = catalogue.keyboardCodeOfHost(key.code & KeyCatalogue::kHostCodeMask);
-            editor_.setSingleKeyCode(catalogue.hostCodeOfKeyboard(k));
-            if (editor_.singleKeyCode() != key.code)
-                unknownKey = QString::asprintf("a=%d, b=%d, c=%d", key.code, k, editor_.singleKeyCode());
-            refreshDynamicItems();
-            invalidateItems(158);
-        }
-    } else if (editor_.recording() == Recording::Combo) {
-        captureCombo(key);
-    } else if (editor_.recording() == Recording::Macro) {
-        recordMacroEvent(key, elapsed);
-    } else if (editor_.recording() == Recording::Emulation) {
-        recordEmulationKey(key);
-    }
-    // Every key counts for the next one's delay and repeat test, also one a branch ignored.
-    lastEventTime_ = time;
-    lastEventCode_ = key.code;
-
-    if (!unknownKey.isEmpty())
-        showMessage(unknownKey);
-}
-
-void CVelaDialogKeyMapSettings::captureCombo(const DecodedKey& key) {
-    // A held key repeats its press with the same code and is taken once; releases only
-    // separate two presses of one key.
-    if (key.released || key.code == lastEventCode_ || editor_.comboRecord().count() >= KeyAssignmentEditor::kMaxComboKeys)
-        return;
-    editor_.comboRecord().setOrAppend(KeyEventList::kAppendRow, editor_.configuration().catalogue.nameOfHostCode(key.code, false));
-    refreshDynamicItems();
-    invalidateItems(kKeyMapComboRecordRow, kKeyMapComboRecordRow + 5);
-    comboText_->update();
-}
-
-void CVelaDialogKeyMapSettings::recordMacroEvent(const DecodedKey& key, std::int64_t elapsed) {
-    // Only a change of the key's state counts: a press of a key that is up, a release of one
-    // that is down. Auto-repeats and the release of a key held before Record are dropped.
-    bool& down = keyIsDown_[static_cast<std::size_t>(key.vk)];
-    if (key.released != down)
-        return;
-    down = !key.released;
-    const bool autoInterval = editor_.macroRecord().isAutoInterval();
-    // A delay stands between two events: none before the first one recorded, also when
-    // ignored keys came before it, so the events keep the even places that Auto relies on.
-    if (lastEventTime_ && !editor_.macroRecord().empty() && !autoInterval && editor_.macroRecord().count() < KeyAssignmentEditor::kMaxMacroEntries) {
-        editor_.macroRecord().setOrAppend(KeyEventList::kAppendRow, "<" + std::to_string(elapsed) + " ms>");
-        adjustScrollRange(recordScroll_, +1);
-    }
-    if (editor_.macroRecord().count() < macroLimit()) {
-        editor_.macroRecord().setOrAppend(KeyEventList::kAppendRow, editor_.configuration().catalogue.nameOfHostCode(key.code, true));
-        adjustScrollRange(recordScroll_, +1);
-    }
-    refreshDynamicItems();
-    invalidateItems(kKeyMapMacroRecordRow, kKeyMapMacroRecordRow + 8);
-}
-
-void CVelaDialogKeyMapSettings::recordEmulationKey(const DecodedKey& key) {
-    bool& down = keyIsDown_[static_cast<std::size_t>(key.vk)];
-    if (key.released != down)
-        return;
-    down = !key.released;
-    if (key.released || editor_.emuRecord().count() >= KeyAssignmentEditor::kMaxEmulationKeys || key.code == lastEventCode_)
-        return;
-    editor_.emuRecord().setOrAppend(KeyEventList::kAppendRow, editor_.configuration().catalogue.nameOfHostCode(key.code, false));
-    adjustScrollRange(recordScroll_, +1);
-    refreshDynamicItems();
-    invalidateItems(kKeyMapEmuRecordRow, kKeyMapEmuRecordRow + 8);
+    if (const std::optional<UnknownKey>& unknown = captured.unknown)
+        showMessage(QString::asprintf("a=%d, b=%d, c=%d", unknown->code, unknown->keyboardCode, unknown->hostCode));
 }

@@ -3,12 +3,8 @@
 #include <algorithm>
 
 #include "KeyboardConfiguration.h"
-#include "keymap/KeyMapItems.h"
 
 namespace {
-
-// The record list of the selected entry is a copy; this writes it back into the entry.
-void keepRecord(KeyEventList& list, const KeyEventList& record) { list.setChildAtRow(list.cursorPos(), record); }
 
 // The name pattern of a new entry on the page, by language; null for a language without
 // patterns and for a page without a list.
@@ -29,6 +25,10 @@ const char* namePattern(KeyMapPage page, std::string_view language) {
 KeyAssignmentEditor::KeyAssignmentEditor(KeyboardConfiguration& configuration) : configuration_(configuration) {
     loadLists();
     chooseStartPage();
+}
+
+void KeyAssignmentEditor::keepRecord(KeyEventList& list, const KeyEventList& record) {
+    list.setChildAtRow(list.cursorPos(), record);
 }
 
 void KeyAssignmentEditor::loadLists() {
