@@ -1,7 +1,8 @@
 // The Uniques/Combo choice, the four Record buttons and the key strokes they record. A Record
 // button installs the keyboard capture and shows "Stop Rec"; the next click in the dialog
 // ends the mode again (see dispatchClick), and so does every way the dialog closes. The
-// capture's key strokes arrive through KeyMapHookTarget as queued calls on the GUI thread.
+// capture's key strokes arrive through KeyMapHookTarget as queued calls on the GUI thread;
+// what each does to the recording is the editor's business, the dialog repaints and reports.
 
 #include <QPlainTextEdit>
 

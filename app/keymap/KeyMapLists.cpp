@@ -1,6 +1,7 @@
 // The predefined lists of the Uni/Combo, Macro and Emulate pages (rows, renaming, New,
 // Delete, scrolling, the emulation delay and loop count fields) and the choice on the four
-// catalogue pages.
+// catalogue pages: the rename editor, the scroll bars and the repaints around the editor's
+// operations.
 #include "CVelaDialogKeyMapSettings.h"
 
 #include <QLineEdit>

@@ -1,6 +1,7 @@
 // Editing a macro on the Macro page: the Auto check box, the delay editor and the mouse-action
-// menu of the record list (mouse buttons and wheel inserted, entries deleted). Every edit is
-// written back into the selected entry of the macro list at once.
+// menu of the record list (mouse buttons and wheel inserted, entries deleted). The editor
+// makes each edit and writes it back into the selected entry of the macro list at once; the
+// dialog opens the field and the menu and keeps the scroll bar in step.
 #include "CVelaDialogKeyMapSettings.h"
 
 #include <QLineEdit>

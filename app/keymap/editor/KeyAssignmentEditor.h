@@ -23,6 +23,7 @@
 class KeyboardConfiguration;
 
 // The dialog's seven pages, numbered as their items are (ids 100..199 belong to page 1 ...).
+// Single is the Uni/Combo page: the single key and the combinations.
 enum class KeyMapPage : int { Single = 1, Macro, Emulation, Multimedia, Mouse, Function, Power };
 
 // What the keyboard capture records into; at most one at a time.
