@@ -29,7 +29,7 @@ bool isReturn(const QEvent* event) {
 CVelaDialogKeyMapSettings::CVelaDialogKeyMapSettings(KeyboardConfiguration& configuration,
                                                      SkinResources& skin, QWidget* parent)
     : SkinnedWindow(skin, Frame{kSkinKeyRed, QSize()}, Qt::Dialog, parent),
-      configuration_(configuration),
+      editor_(configuration),
       language_(configuration.language),
       libraryCapture_(std::make_unique<LibraryKeyCapture>()),
       qtMessages_(std::make_unique<QtMessageBoxes>()),
@@ -51,8 +51,7 @@ CVelaDialogKeyMapSettings::CVelaDialogKeyMapSettings(KeyboardConfiguration& conf
     setFixedSize(first.isNull() ? QSize(kKeyMapSkinSize.width, kKeyMapSkinSize.height) : first.size());
     centreOnScreen(*this, parent ? parent->screen() : nullptr);
     createControls();
-    loadLists();
-    chooseStartPage();
+    showPage(static_cast<int>(editor_.page()) - 1);
 }
 
 // A dialog destroyed while it records (the program ending, its parent going) lets go of the
@@ -110,68 +109,10 @@ void CVelaDialogKeyMapSettings::createControls() {
     connect(recordScroll_, &CSkinScrollBar::scrolled, this, &CVelaDialogKeyMapSettings::onRecordScrolled);
 }
 
-void CVelaDialogKeyMapSettings::loadLists() {
-    // The copies keep the stored view, so the dialog opens on the entry selected last.
-    comboList_.copyFrom(configuration_.predefinedCombos);
-    comboList_.setSizeOfView(KeyboardConfiguration::kComboViewRows);
-    comboRecord_ = comboList_.childAtRow(comboList_.cursorPos());
-    macroList_.copyFrom(configuration_.predefinedMacros);
-    macroList_.setSizeOfView(KeyboardConfiguration::kMacroViewRows);
-    macroRecord_ = macroList_.childAtRow(macroList_.cursorPos());
-    emuList_.copyFrom(configuration_.predefinedEmulations);
-    emuList_.setSizeOfView(KeyboardConfiguration::kEmulationViewRows);
-    emuRecord_ = emuList_.childAtRow(emuList_.cursorPos());
-}
-
-void CVelaDialogKeyMapSettings::chooseStartPage() {
-    const int key = configuration_.currentKey;
-    const int level = configuration_.currentLevel;
-    const int* code = configuration_.code.find(key, level);
-    const KeyEventList* events = configuration_.events.find(key, level);
-    const int keyCode = code ? *code : -1;
-
-    // A list whose selected entry is the key's own content opens on it; otherwise the first
-    // entry is selected.
-    const auto selectKeysEntry = [events](KeyEventList& list, KeyEventList& record) {
-        if (list.empty() || !events)
-            return;
-        list.selectEqualChild(*events);
-        record = list.childAtRow(list.cursorPos());
-    };
-
-    // Uniques, as the table starts, unless the key holds a combination; so the Uniques
-    // area and its label always agree.
-    setSingleMode(true);
-    int page = 0;
-    switch (configuration_.kindOf(key, level)) {
-    case KeyFunctionKind::Single:
-        singleKeyCode_ = configuration_.catalogue.hostCodeOf(keyCode);
-        break;
-    case KeyFunctionKind::Combo:
-        setSingleMode(false);
-        selectKeysEntry(comboList_, comboRecord_);
-        break;
-    case KeyFunctionKind::Macro:
-        selectKeysEntry(macroList_, macroRecord_);
-        page = 1;
-        break;
-    case KeyFunctionKind::Emulation:
-        selectKeysEntry(emuList_, emuRecord_);
-        page = 2;
-        break;
-    case KeyFunctionKind::Multimedia: mediaCode_ = keyCode; page = 3; break;
-    case KeyFunctionKind::Mouse: mouseCode_ = keyCode; page = 4; break;
-    case KeyFunctionKind::Function: functionCode_ = keyCode; page = 5; break;
-    case KeyFunctionKind::Power: powerCode_ = keyCode; page = 6; break;
-    case KeyFunctionKind::NotSet: break;
-    }
-    showPage(page);
-}
-
 void CVelaDialogKeyMapSettings::showPage(int index) {
     if (index < 0 || index >= kKeyMapPageCount)
         return;
-    currentPage_ = index + 1;
+    editor_.setPage(static_cast<KeyMapPage>(index + 1));
     const KeyMapPagePictures& pictures = kKeyMapPagePictures[index];
     background_ = skin().bitmap(pictures.background);
     hover_ = skin().bitmap(pictures.hover);
@@ -181,23 +122,23 @@ void CVelaDialogKeyMapSettings::showPage(int index) {
         w->setVisible(shown);
         w->setEnabled(enabled);
     };
-    const bool listPage = currentPage_ == 2 || currentPage_ == 3;
+    const bool listPage = hasRecordScroll();
     set(valueEdit_, listPage, listPage);
-    set(delayEdit_, currentPage_ == 2, false);
+    set(delayEdit_, editor_.page() == KeyMapPage::Macro, false);
     set(renameEdit_, false, false);
-    set(comboText_, currentPage_ == 1, currentPage_ == 1);
+    set(comboText_, editor_.page() == KeyMapPage::Single, editor_.page() == KeyMapPage::Single);
 
-    if (currentPage_ == 1) {
+    if (editor_.page() == KeyMapPage::Single) {
         listScroll_->move(kKeyMapComboListScroll.left, kKeyMapComboListScroll.top);
         listScroll_->resize(listScroll_->width(), kKeyMapComboListScroll.height());
-        setScrollRange(listScroll_, comboList_.count() + 5, KeyboardConfiguration::kComboViewRows, 0);
+        setScrollRange(listScroll_, editor_.comboList().count() + 5, KeyboardConfiguration::kComboViewRows, 0);
         listScroll_->show();
         recordScroll_->hide();
         recordScroll_->move(kKeyMapComboRecordScroll.left, kKeyMapComboRecordScroll.top);
         recordScroll_->resize(recordScroll_->width(), kKeyMapComboRecordScroll.height());
         setScrollRange(recordScroll_, 0, KeyboardConfiguration::kComboViewRows, 0);
     } else if (listPage) {
-        const KeyEventList& list = currentPage_ == 2 ? macroList_ : emuList_;
+        const KeyEventList& list = editor_.page() == KeyMapPage::Macro ? editor_.macroList() : editor_.emuList();
         listScroll_->move(kKeyMapListScroll.left, kKeyMapListScroll.top);
         listScroll_->resize(listScroll_->width(), kKeyMapListScroll.height());
         setScrollRange(listScroll_, list.count() + 8, KeyboardConfiguration::kMacroViewRows, 0);
@@ -226,7 +167,7 @@ QString CVelaDialogKeyMapSettings::itemText(int id) const {
 bool CVelaDialogKeyMapSettings::overItem(QPoint point) const {
     for (int i = 0; i < items_.size(); ++i) {
         const SkinItem& it = items_[i];
-        if (!it.textOnly && KeyMapItemTable::belongsToPage(it, currentPage_) && it.rect.contains(point.x(), point.y()))
+        if (!it.textOnly && KeyMapItemTable::belongsToPage(it, pageNumber()) && it.rect.contains(point.x(), point.y()))
             return true;
     }
     return false;
@@ -253,7 +194,7 @@ void CVelaDialogKeyMapSettings::mouseReleaseEvent(QMouseEvent* event) {
 void CVelaDialogKeyMapSettings::releasedAt(QPoint point) { dispatchClick(point); }
 
 void CVelaDialogKeyMapSettings::dispatchClick(QPoint point) {
-    const int index = items_.hitTest(currentPage_, point.x(), point.y());
+    const int index = items_.hitTest(pageNumber(), point.x(), point.y());
     const int id = index >= 0 ? items_[index].id : -1;
     const bool okOrCancel = id == kKeyMapOk || id == kKeyMapCancel;
 
@@ -270,23 +211,10 @@ void CVelaDialogKeyMapSettings::dispatchClick(QPoint point) {
         if (!okOrCancel)
             return;
     }
-    if (singleCapturing_) {
-        stopSingleCapture();
-        if (!okOrCancel)
+    if (const RecordControls* running = recordControls(editor_.recording())) {
+        stopRecording();
+        if (!okOrCancel || !running->okGoesOn)
             return;
-    }
-    if (comboCapturing_) {
-        stopComboCapture();
-        if (!okOrCancel)
-            return;
-    }
-    if (macroRecording_) {
-        stopMacroRecording();
-        return;
-    }
-    if (emuRecording_) {
-        stopEmuRecording();
-        return;
     }
     dispatchId(index, id);
 }
@@ -294,7 +222,7 @@ void CVelaDialogKeyMapSettings::dispatchClick(QPoint point) {
 void CVelaDialogKeyMapSettings::dispatchId(int index, int id) {
     if ((id >= 701 && id <= 703) || (id >= 601 && id <= 628) || (id >= 502 && id <= 511) ||
         (id >= 401 && id <= 418)) {
-        catalogueChoice(index, id);
+        catalogueChoice(index);
         return;
     }
     if ((id >= 321 && id <= 329) || (id >= 221 && id <= 229) || (id >= 121 && id <= 126)) {
@@ -309,117 +237,38 @@ void CVelaDialogKeyMapSettings::dispatchId(int index, int id) {
         showPage(id - kKeyMapFirstTab);
         return;
     }
+    if (const Recording kind = recordingOfButton(id); kind != Recording::None) {
+        startRecording(kind);
+        return;
+    }
     switch (id) {
     case kKeyMapClear: clearPage(); break;
     case kKeyMapOk: ok(); break;
     case kKeyMapCancel:
     case kKeyMapClose: cancel(); break;
     case kKeyMapUniques:
-    case kKeyMapCombo: toggleSingleMode(id); break;
-    case kKeyMapSingleRecord: startSingleCapture(); break;
+    case kKeyMapCombo: toggleSingleMode(); break;
     case kKeyMapComboNew:
     case kKeyMapMacroNew:
     case kKeyMapEmuNew: newEntry(); break;
     case kKeyMapComboDelete:
     case kKeyMapMacroRemove:
     case kKeyMapEmuRemove: deleteEntry(); break;
-    case kKeyMapComboRecord: startComboCapture(); break;
     case kKeyMapAutoInterval: toggleAutoInterval(); break;
     case kKeyMapDelayButton: clickDelayButton(); break;
-    case kKeyMapMacroRecord: startMacroRecording(); break;
-    case kKeyMapEmuRecord: startEmuRecording(); break;
     default: break;  // labels, "no action" areas, free background
     }
 }
 
 void CVelaDialogKeyMapSettings::ok() {
-    KeyboardConfiguration& c = configuration_;
-    const int key = c.currentKey;
-    const int level = c.currentLevel;
-    // A current key or level outside the tables has no setting to write; the page's
-    // predefined list is still stored.
-    int* kind = c.kind.find(key, level);
-    int* code = c.code.find(key, level);
-    KeyEventList* events = c.events.find(key, level);
-    const auto store = [&](KeyFunctionKind k, int value) {
-        if (kind) {
-            *kind = static_cast<int>(k);
-            *code = value;
-        }
-    };
-    const auto storeEvents = [&](KeyFunctionKind k, const KeyEventList& list) {
-        if (kind) {
-            *kind = static_cast<int>(k);
-            events->copyFrom(list);
-        }
-    };
-    if (kind)
-        *kind = static_cast<int>(KeyFunctionKind::NotSet);
-
-    switch (currentPage_) {
-    case 1:
-        if (singleMode_) {
-            const int k = singleKeyCode_ >= 0 ? c.catalogue.keyboardCodeOfHost(singleKeyCode_ & KeyCatalogue::kHostCodeMask) : 0;
-            if (k > 0)
-                store(KeyFunctionKind::Single, k);
-        } else if (!comboRecord_.empty()) {
-            storeEvents(KeyFunctionKind::Combo, comboRecord_);
-        }
-        c.predefinedCombos.copyFrom(comboList_);
-        break;
-    case 2:
-        if (!macroRecord_.empty())
-            storeEvents(KeyFunctionKind::Macro, macroRecord_);
-        c.predefinedMacros.copyFrom(macroList_);
-        break;
-    case 3:
-        if (!emuRecord_.empty())
-            storeEvents(KeyFunctionKind::Emulation, emuRecord_);
-        c.predefinedEmulations.copyFrom(emuList_);
-        break;
-    case 4: if (mediaCode_ > 0) store(KeyFunctionKind::Multimedia, mediaCode_); break;
-    case 5: if (mouseCode_ > 0) store(KeyFunctionKind::Mouse, mouseCode_); break;
-    case 6:
-        if (functionCode_ > 0) {
-            store(KeyFunctionKind::Function, functionCode_);
-            // FN reaches the other level, so the key must carry FN on both levels.
-            if (functionCode_ == kFnCode) {
-                if (int* otherKind = c.kind.find(key, 1 - level)) {
-                    *otherKind = static_cast<int>(KeyFunctionKind::Function);
-                    *c.code.find(key, 1 - level) = kFnCode;
-                }
-            }
-        }
-        break;
-    case 7: if (powerCode_ > 0) store(KeyFunctionKind::Power, powerCode_); break;
-    default: break;
-    }
+    editor_.ok();
     update();
     accept();
 }
 
 void CVelaDialogKeyMapSettings::clearPage() {
-    switch (currentPage_) {
-    case 1:
-        singleKeyCode_ = -1;
-        comboList_.clear();
-        comboRecord_.clear();
-        break;
-    case 2:
-        macroList_.clear();
-        macroRecord_.clear();
-        break;
-    case 3:
-        emuList_.clear();
-        emuRecord_.clear();
-        break;
-    case 4: mediaCode_ = -1; break;
-    case 5: mouseCode_ = -1; break;
-    case 6: functionCode_ = -1; break;
-    case 7: powerCode_ = -1; break;
-    default: break;
-    }
-    if (currentPage_ <= 3) {
+    editor_.clear();
+    if (editor_.pageList()) {
         setScrollRange(listScroll_, 5, KeyboardConfiguration::kComboViewRows, 0);
         setScrollRange(recordScroll_, 5, KeyboardConfiguration::kComboViewRows, 0);
     }

@@ -5,6 +5,10 @@
 // discard everything. It edits copies of the three predefined lists and writes the list of
 // the page shown back on OK.
 //
+// The rules and the working state are KeyAssignmentEditor's (editor/, Qt-free); the dialog
+// holds the widgets, paints, hit-tests, installs the keyboard capture, shows the messages and
+// turns clicks and key strokes into the editor's calls.
+//
 // The work is split by job: this file and CVelaDialogKeyMapSettings.cpp hold the frame
 // (opening, pages, OK, Clear, Cancel, the click dispatcher, keys), KeyMapPainting.cpp the
 // painting, hover and tooltips, KeyMapLists.cpp the predefined lists, their scrolling and the
@@ -18,12 +22,11 @@
 #include <QString>
 #include <QTimer>
 
-#include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
 
 #include "CSkinScrollBar.h"
+#include "KeyAssignmentEditor.h"
 #include "KeyCapture.h"
 #include "KeyEventList.h"
 #include "KeyMapItemTable.h"
@@ -50,27 +53,6 @@ public:
     static constexpr int kListScrollId = 1006;
     static constexpr int kRecordScrollId = 1007;
 
-    // Longest emulation delay the field accepts, milliseconds; loop count range of a macro.
-    static constexpr int kMaxEmulationDelay = 6000;
-    static constexpr int kMinCycles = 1;
-    static constexpr int kMaxCycles = 250;
-    // The FN function of the Function page: OK puts it on both levels of the key.
-    static constexpr int kFnCode = 156;
-    // Entries a macro holds at most, without and with the automatic interval; keys of a
-    // combination and of an emulation.
-    static constexpr int kMaxMacroEntries = 127;
-    static constexpr int kMaxAutoMacroEntries = 254;
-    static constexpr int kMaxComboKeys = 6;
-    static constexpr int kMaxEmulationKeys = 6;
-    // Commands of the mouse-action menu of the Macro page's record list.
-    enum MouseMenuCommand : int {
-        kMenuLeftPress = 1135, kMenuLeftRelease, kMenuLeftClick,
-        kMenuRightPress, kMenuRightRelease, kMenuRightClick,
-        kMenuMiddlePress, kMenuMiddleRelease, kMenuMiddleClick,
-        kMenuWheelUp, kMenuWheelDown,
-        kMenuDelete = 1147,
-    };
-
     // Where a point of the dialog leads when pressed: an item, the window's edge, or free
     // background that drags the window.
     using HitArea = ::HitArea;
@@ -91,12 +73,12 @@ public:
     bool captureInstalled() const { return captureInstalled_; }
     // The mouse-action menu last opened over a record row of the Macro page, while it exists.
     QMenu* mouseActionMenu() const;
-    // Runs a command of the mouse-action menu on the row it was opened over. Other ids are
-    // ignored.
+    // Runs a command of the mouse-action menu (KeyAssignmentEditor::MouseMenuCommand) on the
+    // row it was opened over. Other ids are ignored.
     void runMouseActionCommand(int command);
+    // A key stroke of the keyboard capture, handed over on the GUI thread (KeyMapHookTarget).
+    void hookedKey(std::uint32_t wParam, std::uint32_t lParam);
 
-    // Page 1..7 shown.
-    int currentPage() const { return currentPage_; }
     // Shows page index + 1 (index 0..6); other indices are ignored.
     void showPage(int index);
 
@@ -106,25 +88,11 @@ public:
     bool isSelected(int id) const { return items_.item(id).active; }
     bool isTextVisible(int id) const { return items_.item(id).visible; }
 
-    // Working state.
-    bool singleMode() const { return singleMode_; }
-    int singleKeyCode() const { return singleKeyCode_; }
-    bool singleCapturing() const { return singleCapturing_; }
-    bool comboCapturing() const { return comboCapturing_; }
-    bool macroRecording() const { return macroRecording_; }
-    bool emuRecording() const { return emuRecording_; }
+    // The rules and working state behind the widgets.
+    const KeyAssignmentEditor& editor() const { return editor_; }
+    // Whether the delay editor or the rename editor is open.
     bool delayEditing() const { return delayEditing_; }
     bool renaming() const { return renaming_; }
-    int mediaCode() const { return mediaCode_; }
-    int mouseCode() const { return mouseCode_; }
-    int functionCode() const { return functionCode_; }
-    int powerCode() const { return powerCode_; }
-    const KeyEventList& comboList() const { return comboList_; }
-    const KeyEventList& comboRecord() const { return comboRecord_; }
-    const KeyEventList& macroList() const { return macroList_; }
-    const KeyEventList& macroRecord() const { return macroRecord_; }
-    const KeyEventList& emuList() const { return emuList_; }
-    const KeyEventList& emuRecord() const { return emuRecord_; }
 
     QLineEdit* valueEdit() const { return valueEdit_; }
     QLineEdit* delayEdit() const { return delayEdit_; }
@@ -163,11 +131,8 @@ public:
     void done(int result) override;
 
 private:
-    friend class KeyMapHookTarget;
     // Frame (CVelaDialogKeyMapSettings.cpp).
     void createControls();
-    void loadLists();
-    void chooseStartPage();
     void dispatchClick(QPoint point);
     void dispatchId(int index, int id);
     void ok();
@@ -183,7 +148,7 @@ private:
     void clickRecordRow(int id);
     void newEntry();
     void deleteEntry();
-    void catalogueChoice(int index, int id);
+    void catalogueChoice(int index);
     void openRenameEditor(int rowId, const QString& text);
     void onListScrolled(ScrollCode code, int position);
     void onRecordScrolled(ScrollCode code, int position);
@@ -192,65 +157,39 @@ private:
     void setScrollRange(CSkinScrollBar* bar, int maximum, int page, int position);
     void setUpRecordScroll();
     void invalidateItems(int firstId, int lastId = -1);
-    // The page's predefined list and record list (page 1..3), null elsewhere.
-    KeyEventList* pageList();
-    KeyEventList* pageRecord();
     int pageListFirstRow() const;
+    // The page shown as the item table numbers it (1..7).
+    int pageNumber() const { return static_cast<int>(editor_.page()); }
+    // The page shows a record list with its own scroll bar (Macro, Emulation).
+    bool hasRecordScroll() const {
+        return editor_.page() == KeyMapPage::Macro || editor_.page() == KeyMapPage::Emulation;
+    }
 
     // Choice and Record buttons (KeyMapCapture.cpp).
-    void toggleSingleMode(int id);
-    void setSingleMode(bool single);
-    void startSingleCapture();
-    void stopSingleCapture();
-    void startComboCapture();
-    void stopComboCapture();
-    void startMacroRecording();
-    void stopMacroRecording();
-    void startEmuRecording();
-    void stopEmuRecording();
-    void setRecordLook(int buttonId, int recordCaption, int stopCaption, bool recording);
+    void toggleSingleMode();
+    void startRecording(Recording kind);
+    void stopRecording();
+    void setRecordLook(const RecordControls& controls, bool recording);
     bool installCapture();
     void uninstallCapture();
     void releaseCapture();
-    void resetKeyTracking();
     KeyCapture& capture() const;
     std::int64_t now() const;
-    void onHookedKey(std::uint32_t wParam, std::uint32_t lParam);
-    void captureSingle(const DecodedKey& key);
-    void captureCombo(const DecodedKey& key);
-    void recordMacroEvent(const DecodedKey& key, std::int64_t elapsed);
-    void recordEmulationKey(const DecodedKey& key);
     void showMessage(const QString& text);
 
     // The Macro page's editing (KeyMapMacroEditing.cpp).
     void toggleAutoInterval();
     void clickDelayButton();
     void showMouseActionMenu(QPoint point);
-    void storeMacroRecord();
-    int macroLimit() const;
 
-    KeyboardConfiguration& configuration_;
+    KeyAssignmentEditor editor_;
     std::string language_;
     KeyMapItemTable items_;
 
-    int currentPage_ = 1;
     QPixmap background_, hover_, selected_;
 
-    bool singleMode_ = true;
-    int singleKeyCode_ = -1;
-    bool singleCapturing_ = false;
-    bool comboCapturing_ = false;
-    bool macroRecording_ = false;
-    bool emuRecording_ = false;
     bool delayEditing_ = false;
     bool renaming_ = false;
-    int mediaCode_ = -1;
-    int mouseCode_ = -1;
-    int functionCode_ = -1;
-    int powerCode_ = -1;
-    KeyEventList comboList_, comboRecord_;
-    KeyEventList macroList_, macroRecord_;
-    KeyEventList emuList_, emuRecord_;
 
     QLineEdit* valueEdit_ = nullptr;
     QLineEdit* delayEdit_ = nullptr;
@@ -271,9 +210,6 @@ private:
     MessageBoxes* messages_ = nullptr;
     std::unique_ptr<KeyMapHookTarget> hookTarget_;
     bool captureInstalled_ = false;
-    std::optional<std::int64_t> lastEventTime_;  // none before the first key of a recording
-    int lastEventCode_ = -1;
-    std::array<bool, 256> keyIsDown_{};
     int menuTargetItem_ = -1;                    // item index of the right-clicked record row
     QPointer<QMenu> mouseMenu_;
 };

@@ -1,6 +1,5 @@
 #include "KeyCapture.h"
 
-#include <algorithm>
 #include <chrono>
 
 #include "KeyboardHook.h"
@@ -69,8 +68,4 @@ DecodedKey decodeHookedKey(std::uint32_t wParam, std::uint32_t lParam, const Key
     if (key.vk == kReturn && extended)
         key.code = (key.released ? kReleaseBit : 0) + kKeypadEnter;
     return key;
-}
-
-std::int64_t clampedDelay(std::int64_t now, std::int64_t previous) {
-    return std::clamp<std::int64_t>(now - previous, 0, kMaxRecordedDelay);
 }

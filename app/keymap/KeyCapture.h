@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "DecodedKey.h"
+
 class IHookTarget;
 
 class KeyCapture {
@@ -42,9 +44,6 @@ public:
 using MillisecondClock = std::function<std::int64_t()>;
 std::int64_t steadyMilliseconds();
 
-// Longest delay a recording measures, milliseconds.
-inline constexpr std::int64_t kMaxRecordedDelay = 6000;
-
 // The Shift key states seen at the previous release of a plain Shift (vk 16). They start at
 // 0 and live as long as the program (one process-wide instance in the dialog).
 struct ShiftSideMemory {
@@ -52,17 +51,8 @@ struct ShiftSideMemory {
     int right = 0;
 };
 
-struct DecodedKey {
-    bool released = false;
-    int vk = 0;    // virtual-key code 0..255 (a plain Shift turned into 160 or 161 where known)
-    int code = 0;  // event code: host code in bits 0..8, 512 for a release
-};
-
 // One WM_HOOKED_KEY: bit 31 of wParam is the release, bits 0..7 the virtual key, bit 24 of
 // lParam the extended flag. A plain Shift gets its side from the key states; Return with the
 // extended flag is the keypad Enter, host code 269, for its press and for its release.
 DecodedKey decodeHookedKey(std::uint32_t wParam, std::uint32_t lParam, const KeyCapture& states,
                            ShiftSideMemory& memory);
-
-// The time since the previous hooked key in milliseconds, 0..kMaxRecordedDelay.
-std::int64_t clampedDelay(std::int64_t now, std::int64_t previous);

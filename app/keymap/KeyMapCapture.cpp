@@ -1,9 +1,12 @@
 // The Uniques/Combo choice, the four Record buttons and the key strokes they record. A Record
 // button installs the keyboard capture and shows "Stop Rec"; the next click in the dialog
 // ends the mode again (see dispatchClick), and so does every way the dialog closes. The
-// capture's key strokes arrive through KeyMapHookTarget as queued calls on the GUI thread.
+// capture's key strokes arrive through KeyMapHookTarget as queued calls on the GUI thread;
+// what each does to the recording is the editor's business, the dialog repaints and reports.
 
 #include <QPlainTextEdit>
+
+#include <optional>
 
 #include "KeyMapHookTarget.h"
 #include "KeyboardConfiguration.h"
@@ -68,14 +71,7 @@ void CVelaDialogKeyMapSettings::uninstallCapture() {
 }
 
 void CVelaDialogKeyMapSettings::releaseCapture() {
-    if (singleCapturing_)
-        stopSingleCapture();
-    if (comboCapturing_)
-        stopComboCapture();
-    if (macroRecording_)
-        stopMacroRecording();
-    if (emuRecording_)
-        stopEmuRecording();
+    stopRecording();
     uninstallCapture();
 }
 
@@ -84,204 +80,59 @@ void CVelaDialogKeyMapSettings::done(int result) {
     QDialog::done(result);
 }
 
-void CVelaDialogKeyMapSettings::resetKeyTracking() {
-    keyIsDown_.fill(false);
-    lastEventCode_ = -1;
-    lastEventTime_.reset();
-}
-
-void CVelaDialogKeyMapSettings::setSingleMode(bool single) {
-    items_.item(kKeyMapUniques).active = single;
-    items_.item(151).active = single;
-    items_.item(kKeyMapCombo).active = !single;
-    items_.item(152).active = !single;
-    singleMode_ = single;
-}
-
-void CVelaDialogKeyMapSettings::toggleSingleMode(int id) {
+void CVelaDialogKeyMapSettings::toggleSingleMode() {
     // Each click flips the choice, whichever of the two is clicked. No capture runs here: the
     // click would have stopped it first.
-    const bool clickedSelected = items_.item(id).active;
-    const bool clickedIsUniques = id == kKeyMapUniques;
-    setSingleMode(clickedSelected ? !clickedIsUniques : clickedIsUniques);
-    singleCapturing_ = false;
-    comboCapturing_ = false;
+    editor_.toggleSingleMode();
+    refreshDynamicItems();
     update();
 }
 
-void CVelaDialogKeyMapSettings::setRecordLook(int buttonId, int recordCaption, int stopCaption, bool recording) {
-    items_.item(buttonId).active = recording;
-    items_.item(recordCaption).visible = !recording;
-    items_.item(stopCaption).visible = recording;
+void CVelaDialogKeyMapSettings::setRecordLook(const RecordControls& controls, bool recording) {
+    items_.item(controls.button).active = recording;
+    items_.item(controls.recordCaption).visible = !recording;
+    items_.item(controls.stopCaption).visible = recording;
 }
 
-void CVelaDialogKeyMapSettings::startSingleCapture() {
-    if (!singleMode_) {
+void CVelaDialogKeyMapSettings::startRecording(Recording kind) {
+    const RecordControls* controls = recordControls(kind);
+    if (!controls || !editor_.canStart(kind)) {
         update();
         return;
     }
-    resetKeyTracking();
     if (!installCapture())
         return;
-    setRecordLook(kKeyMapSingleRecord, 154, 155, true);
-    singleCapturing_ = true;
+    editor_.start(kind);
+    setRecordLook(*controls, true);
+    if (hasRecordScroll())
+        adjustScrollRange(recordScroll_, -20000);  // the record list starts empty
     update();
 }
 
-void CVelaDialogKeyMapSettings::stopSingleCapture() {
+void CVelaDialogKeyMapSettings::stopRecording() {
+    const RecordControls* controls = recordControls(editor_.recording());
+    if (!controls)
+        return;
     uninstallCapture();
-    singleCapturing_ = false;
-    setRecordLook(kKeyMapSingleRecord, 154, 155, false);
-    update(toQRect(items_.item(kKeyMapSingleRecord).rect));
+    editor_.stop();
+    setRecordLook(*controls, false);
+    update(toQRect(items_.item(controls->button).rect));
 }
 
-void CVelaDialogKeyMapSettings::startComboCapture() {
-    if (comboList_.empty() || singleMode_)
-        return;  // a combination is recorded into an existing entry
-    resetKeyTracking();
-    if (!installCapture())
-        return;
-    setRecordLook(kKeyMapComboRecord, 159, 160, true);
-    comboCapturing_ = true;
-    comboRecord_.clear();  // a new recording replaces the old keys
-    update();
-}
-
-void CVelaDialogKeyMapSettings::stopComboCapture() {
-    uninstallCapture();
-    if (comboList_.selectedIndex() < comboList_.count())
-        comboList_.setChildAtRow(comboList_.cursorPos(), comboRecord_);
-    comboCapturing_ = false;
-    setRecordLook(kKeyMapComboRecord, 159, 160, false);
-    update(toQRect(items_.item(kKeyMapComboRecord).rect));
-}
-
-void CVelaDialogKeyMapSettings::startMacroRecording() {
-    if (macroList_.empty())
-        return;
-    resetKeyTracking();
-    if (!installCapture())
-        return;
-    setRecordLook(kKeyMapMacroRecord, 267, 268, true);
-    macroRecording_ = true;
-    // The recording replaces the events; the loop count and the Auto choice stay.
-    const int cycles = macroRecord_.cycles();
-    const bool autoInterval = macroRecord_.isAutoInterval();
-    macroRecord_.clear();
-    macroRecord_.setCycles(cycles);
-    macroRecord_.setAutoInterval(autoInterval);
-    adjustScrollRange(recordScroll_, -20000);
-    update();
-}
-
-void CVelaDialogKeyMapSettings::stopMacroRecording() {
-    uninstallCapture();
-    if (macroList_.selectedIndex() < macroList_.count())
-        macroList_.setChildAtRow(macroList_.cursorPos(), macroRecord_);
-    macroRecording_ = false;
-    setRecordLook(kKeyMapMacroRecord, 267, 268, false);
-    update(toQRect(items_.item(kKeyMapMacroRecord).rect));
-}
-
-void CVelaDialogKeyMapSettings::startEmuRecording() {
-    if (emuList_.empty())
-        return;
-    resetKeyTracking();
-    if (!installCapture())
-        return;
-    setRecordLook(kKeyMapEmuRecord, 352, 353, true);
-    emuRecording_ = true;
-    const int delay = emuRecord_.delay();
-    emuRecord_.clear();
-    emuRecord_.setDelay(delay);
-    adjustScrollRange(recordScroll_, -20000);
-    update();
-}
-
-void CVelaDialogKeyMapSettings::stopEmuRecording() {
-    uninstallCapture();
-    if (emuList_.selectedIndex() < emuList_.count())
-        emuList_.setChildAtRow(emuList_.cursorPos(), emuRecord_);
-    emuRecording_ = false;
-    setRecordLook(kKeyMapEmuRecord, 352, 353, false);
-    update(toQRect(items_.item(kKeyMapEmuRecord).rect));
-}
-
-void CVelaDialogKeyMapSettings::onHookedKey(std::uint32_t wParam, std::uint32_t lParam) {
+void CVelaDialogKeyMapSettings::hookedKey(std::uint32_t wParam, std::uint32_t lParam) {
     const DecodedKey key = decodeHookedKey(wParam, lParam, capture(), shiftMemory());
-    const std::int64_t time = now();
-    const std::int64_t elapsed = lastEventTime_ ? clampedDelay(time, *lastEventTime_) : 0;
-
+    const RecordControls* controls = recordControls(editor_.recording());
+    const CapturedKey captured = editor_.captureKey(key, now());
+    if (controls && captured.shown) {
+        if (captured.rowsAdded != 0 && hasRecordScroll())
+            adjustScrollRange(recordScroll_, captured.rowsAdded);
+        refreshDynamicItems();
+        invalidateItems(controls->firstShown, controls->lastShown);
+        if (controls->kind == Recording::Combo)
+            comboText_->update();
+    }
     // A key without a keyboard code is reported after the bookkeeping: the message box runs
     // its own event loop, in which the next keys already arrive.
-    QString unknownKey;
-    if (singleCapturing_) {
-        if (!key.released && key.code != lastEventCode_) {
-            const KeyCatalogue& catalogue = configuration_.catalogue;
-            const int k = catalogue.keyboardCodeOfHost(key.code & KeyCatalogue::kHostCodeMask);
-            singleKeyCode_ = catalogue.hostCodeOfKeyboard(k);
-            if (singleKeyCode_ != key.code)
-                unknownKey = QString::asprintf("a=%d, b=%d, c=%d", key.code, k, singleKeyCode_);
-            refreshDynamicItems();
-            invalidateItems(158);
-        }
-    } else if (comboCapturing_) {
-        captureCombo(key);
-    } else if (macroRecording_) {
-        recordMacroEvent(key, elapsed);
-    } else if (emuRecording_) {
-        recordEmulationKey(key);
-    }
-    // Every key counts for the next one's delay and repeat test, also one a branch ignored.
-    lastEventTime_ = time;
-    lastEventCode_ = key.code;
-
-    if (!unknownKey.isEmpty())
-        showMessage(unknownKey);
-}
-
-void CVelaDialogKeyMapSettings::captureCombo(const DecodedKey& key) {
-    // A held key repeats its press with the same code and is taken once; releases only
-    // separate two presses of one key.
-    if (key.released || key.code == lastEventCode_ || comboRecord_.count() >= kMaxComboKeys)
-        return;
-    comboRecord_.setOrAppend(KeyEventList::kAppendRow, configuration_.catalogue.nameOfHostCode(key.code, false));
-    refreshDynamicItems();
-    invalidateItems(kKeyMapComboRecordRow, kKeyMapComboRecordRow + 5);
-    comboText_->update();
-}
-
-void CVelaDialogKeyMapSettings::recordMacroEvent(const DecodedKey& key, std::int64_t elapsed) {
-    // Only a change of the key's state counts: a press of a key that is up, a release of one
-    // that is down. Auto-repeats and the release of a key held before Record are dropped.
-    bool& down = keyIsDown_[static_cast<std::size_t>(key.vk)];
-    if (key.released != down)
-        return;
-    down = !key.released;
-    const bool autoInterval = macroRecord_.isAutoInterval();
-    // A delay stands between two events: none before the first one recorded, also when
-    // ignored keys came before it, so the events keep the even places that Auto relies on.
-    if (lastEventTime_ && !macroRecord_.empty() && !autoInterval && macroRecord_.count() < kMaxMacroEntries) {
-        macroRecord_.setOrAppend(KeyEventList::kAppendRow, "<" + std::to_string(elapsed) + " ms>");
-        adjustScrollRange(recordScroll_, +1);
-    }
-    if (macroRecord_.count() < macroLimit()) {
-        macroRecord_.setOrAppend(KeyEventList::kAppendRow, configuration_.catalogue.nameOfHostCode(key.code, true));
-        adjustScrollRange(recordScroll_, +1);
-    }
-    refreshDynamicItems();
-    invalidateItems(kKeyMapMacroRecordRow, kKeyMapMacroRecordRow + 8);
-}
-
-void CVelaDialogKeyMapSettings::recordEmulationKey(const DecodedKey& key) {
-    bool& down = keyIsDown_[static_cast<std::size_t>(key.vk)];
-    if (key.released != down)
-        return;
-    down = !key.released;
-    if (key.released || emuRecord_.count() >= kMaxEmulationKeys || key.code == lastEventCode_)
-        return;
-    emuRecord_.setOrAppend(KeyEventList::kAppendRow, configuration_.catalogue.nameOfHostCode(key.code, false));
-    adjustScrollRange(recordScroll_, +1);
-    refreshDynamicItems();
-    invalidateItems(kKeyMapEmuRecordRow, kKeyMapEmuRecordRow + 8);
+    if (const std::optional<UnknownKey>& unknown = captured.unknown)
+        showMessage(QString::asprintf("a=%d, b=%d, c=%d", unknown->code, unknown->keyboardCode, unknown->hostCode));
 }

@@ -18,7 +18,7 @@ public:
 
     void postHookedKey(std::uint32_t wParam, std::uint32_t lParam) noexcept override {
         postToWindow(dialog_, [wParam, lParam](CVelaDialogKeyMapSettings& dialog) {
-            dialog.onHookedKey(wParam, lParam);
+            dialog.hookedKey(wParam, lParam);
         });
     }
 

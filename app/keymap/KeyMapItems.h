@@ -44,7 +44,7 @@ inline constexpr SkinRect kKeyMapComboRecordScroll = skinRectAt(523, 137, kKeyMa
 inline constexpr SkinRect kKeyMapListScroll = skinRectAt(181, 115, kKeyMapScrollBarPart, 126);    // Macro, Emulate
 inline constexpr SkinRect kKeyMapRecordScroll = skinRectAt(357, 115, kKeyMapScrollBarPart, 126);  // Macro, Emulate
 
-// Ids the dialog dispatches on.
+// Ids the dialog dispatches on, and the labels it changes at run time.
 enum KeyMapId : int {
     kKeyMapClear = 87,
     kKeyMapOk = 88,
@@ -71,6 +71,17 @@ enum KeyMapId : int {
     kKeyMapEmuRemove = 306,
     kKeyMapEmuListRow = 321,     // 321..329
     kKeyMapEmuRecordRow = 341,   // 341..349
+
+    // The captions each Record button switches between, and the captured single key's name.
+    kKeyMapSingleRecordCaption = 154,
+    kKeyMapSingleStopCaption = 155,
+    kKeyMapSingleKeyName = 158,
+    kKeyMapComboRecordCaption = 159,
+    kKeyMapComboStopCaption = 160,
+    kKeyMapMacroRecordCaption = 267,
+    kKeyMapMacroStopCaption = 268,
+    kKeyMapEmuRecordCaption = 352,
+    kKeyMapEmuStopCaption = 353,
 };
 
 // The catalogue icons that show a tooltip: Multimedia 401..418, Function 601..628, Power 701..703.

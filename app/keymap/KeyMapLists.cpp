@@ -1,92 +1,48 @@
 // The predefined lists of the Uni/Combo, Macro and Emulate pages (rows, renaming, New,
 // Delete, scrolling, the emulation delay and loop count fields) and the choice on the four
-// catalogue pages.
+// catalogue pages: the rename editor, the scroll bars and the repaints around the editor's
+// operations.
 #include "CVelaDialogKeyMapSettings.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "KeyMapFields.h"
 #include "KeyboardConfiguration.h"
 #include "SkinQt.h"
 
-namespace {
-
-// The name an entry gets proposed, by language; null for a language without patterns.
-const char* namePattern(int page, std::string_view language) {
-    static constexpr SkinText kPatterns[] = {
-        {"组合键%1", "New Combo %1"},
-        {"宏定义%1", "New Macro %1"},
-        {"模拟击键%1", "New Emu %1"},
-    };
-    if (page < 1 || page > 3)
-        return nullptr;
-    return kPatterns[page - 1].forLanguage(language);
-}
-
-
-}  // namespace
-
-KeyEventList* CVelaDialogKeyMapSettings::pageList() {
-    switch (currentPage_) {
-    case 1: return &comboList_;
-    case 2: return &macroList_;
-    case 3: return &emuList_;
-    default: return nullptr;
-    }
-}
-
-KeyEventList* CVelaDialogKeyMapSettings::pageRecord() {
-    switch (currentPage_) {
-    case 1: return &comboRecord_;
-    case 2: return &macroRecord_;
-    case 3: return &emuRecord_;
-    default: return nullptr;
-    }
-}
-
 int CVelaDialogKeyMapSettings::pageListFirstRow() const {
-    switch (currentPage_) {
-    case 1: return kKeyMapComboListRow;
-    case 2: return kKeyMapMacroListRow;
-    case 3: return kKeyMapEmuListRow;
+    switch (editor_.page()) {
+    case KeyMapPage::Single: return kKeyMapComboListRow;
+    case KeyMapPage::Macro: return kKeyMapMacroListRow;
+    case KeyMapPage::Emulation: return kKeyMapEmuListRow;
     default: return -1;
     }
 }
 
 void CVelaDialogKeyMapSettings::clickListRow(int id) {
-    KeyEventList* list = pageList();
-    KeyEventList* record = pageRecord();
-    if (!list || id / 100 != currentPage_)
+    const KeyEventList* list = editor_.pageList();
+    if (!list || id / 100 != pageNumber())
         return;
     const int row = id - pageListFirstRow();
-    if (row < 0 || list->viewStartAt() + row >= list->count())
-        return;  // an empty row
-    // The record list belongs to the entry selected so far.
-    list->setChildAtRow(list->cursorPos(), *record);
-    if (row != list->cursorPos()) {
-        list->setView(list->viewStartAt(), row);
-        *record = list->childAtRow(row);
-        setUpRecordScroll();
-    } else {
-        // A second click on the selected row edits its name in place.
-        openRenameEditor(id, QString::fromStdString(list->itemAtRow(row)));
+    switch (editor_.clickListRow(row)) {
+    case ListRowClick::Empty: return;
+    case ListRowClick::Selected: setUpRecordScroll(); break;
+    // A second click on the selected row edits its name in place.
+    case ListRowClick::Reselected: openRenameEditor(id, QString::fromStdString(list->itemAtRow(row))); break;
     }
     refreshDynamicItems();
     update();
 }
 
 void CVelaDialogKeyMapSettings::clickRecordRow(int id) {
-    KeyEventList* record = currentPage_ == 2 ? &macroRecord_ : currentPage_ == 3 ? &emuRecord_ : nullptr;
-    if (!record)
+    const int row = id - (editor_.page() == KeyMapPage::Macro ? kKeyMapMacroRecordRow : kKeyMapEmuRecordRow);
+    if (!editor_.clickRecordRow(row))
         return;
-    const int row = id - (currentPage_ == 2 ? kKeyMapMacroRecordRow : kKeyMapEmuRecordRow);
-    if (row < 0 || record->viewStartAt() + row >= record->count())
-        return;
-    record->setView(record->viewStartAt(), row);
     refreshDynamicItems();
     update();
 }
@@ -106,22 +62,12 @@ void CVelaDialogKeyMapSettings::commitRename() {
     // Cleared first: hiding the editor takes its focus, which would commit once more.
     renaming_ = false;
     const QRect place = renameEdit_->geometry();
-    const std::string text = renameEdit_->text().toStdString();
     for (int i = 0; i < items_.size(); ++i) {
         const SkinItem& it = items_[i];
-        if (it.id < 100 || !KeyMapItemTable::belongsToPage(it, currentPage_) || toQRect(it.rect) != place)
+        if (it.id < 100 || !KeyMapItemTable::belongsToPage(it, pageNumber()) || toQRect(it.rect) != place)
             continue;
         // The first item in that place decides; only a list row takes the text.
-        const int id = it.id;
-        KeyEventList* target = nullptr;
-        int row = 0;
-        if (id >= 121 && id <= 126) { target = &comboList_; row = id - 121; }
-        else if (id >= 221 && id <= 229) { target = &macroList_; row = id - 221; }
-        else if (id >= 321 && id <= 329) { target = &emuList_; row = id - 321; }
-        else if (id >= 241 && id <= 249) { target = &macroRecord_; row = id - 241; }
-        else if (id >= 341 && id <= 349) { target = &emuRecord_; row = id - 341; }
-        if (target)
-            target->setOrAppend(row, text);
+        editor_.setRowText(it.id, renameEdit_->text().toStdString());
         break;
     }
     renameEdit_->setEnabled(false);
@@ -131,32 +77,16 @@ void CVelaDialogKeyMapSettings::commitRename() {
 }
 
 void CVelaDialogKeyMapSettings::newEntry() {
-    if (currentPage_ == 1 && singleMode_)
-        return;  // combinations are made in Combo mode only
-    KeyEventList* list = pageList();
-    KeyEventList* record = pageRecord();
-    if (!list)
+    if (!editor_.newEntry())
         return;
-    list->setChildAtRow(list->cursorPos(), *record);
-    list->setOrAppend(200000, "");  // appends and selects the new entry
     adjustScrollRange(listScroll_, +1);
-    *record = list->childAtRow(list->cursorPos());
     setUpRecordScroll();
     refreshDynamicItems();
     update();
 
-    renameEdit_->setGeometry(toQRect(items_.item(pageListFirstRow() + list->cursorPos()).rect));
-    if (const char* pattern = namePattern(currentPage_, language_)) {
-        // The first numbered name no entry has yet; one of count + 1 numbers is always free.
-        const QString format = QString::fromUtf8(pattern);
-        for (int n = 1; n <= list->count() + 1; ++n) {
-            const QString name = format.arg(n);
-            if (list->indexOfItem(name.toStdString()) < 0) {
-                renameEdit_->setText(name);
-                break;
-            }
-        }
-    }
+    renameEdit_->setGeometry(toQRect(items_.item(pageListFirstRow() + editor_.pageList()->cursorPos()).rect));
+    if (const std::optional<std::string> name = editor_.proposedEntryName(language_))
+        renameEdit_->setText(QString::fromStdString(*name));
     renameEdit_->setEnabled(true);
     renameEdit_->show();
     renameEdit_->setFocus();
@@ -164,39 +94,19 @@ void CVelaDialogKeyMapSettings::newEntry() {
 }
 
 void CVelaDialogKeyMapSettings::deleteEntry() {
-    if (currentPage_ == 1 && singleMode_)
+    if (!editor_.deleteEntry())
         return;
-    KeyEventList* list = pageList();
-    KeyEventList* record = pageRecord();
-    if (!list || list->empty())
-        return;
-    list->removeAtRow(list->cursorPos());
     adjustScrollRange(listScroll_, -1);
-    *record = list->childAtRow(list->cursorPos());
     setUpRecordScroll();
     refreshDynamicItems();
     update();
 }
 
-void CVelaDialogKeyMapSettings::catalogueChoice(int index, int id) {
-    int* chosen = nullptr;
-    int first = 0, last = 0;
-    if (id >= 401 && id <= 418) { chosen = &mediaCode_; first = 401; last = 418; }
-    else if (id >= 502 && id <= 511) { chosen = &mouseCode_; first = 502; last = 511; }
-    else if (id >= 601 && id <= 628) { chosen = &functionCode_; first = 601; last = 628; }
-    else if (id >= 701 && id <= 703) { chosen = &powerCode_; first = 701; last = 703; }
-    if (!chosen || index < 0)
+void CVelaDialogKeyMapSettings::catalogueChoice(int index) {
+    if (index < 0)
         return;
-    SkinItem& item = items_[index];
-    if (item.active) {
-        // A second click undoes the choice.
-        *chosen = -1;
-        item.active = false;
-    } else {
-        *chosen = item.code;
-        items_.setActiveRange(first, last, false);
-        item.active = true;
-    }
+    editor_.clickCatalogueEntry(items_[index].code);
+    refreshDynamicItems();
     update();
 }
 
@@ -211,10 +121,10 @@ void CVelaDialogKeyMapSettings::setScrollRange(CSkinScrollBar* bar, int maximum,
 }
 
 void CVelaDialogKeyMapSettings::setUpRecordScroll() {
-    if (currentPage_ == 2)
-        setScrollRange(recordScroll_, macroRecord_.count() + 8, KeyboardConfiguration::kMacroViewRows, 0);
-    else if (currentPage_ == 3)
-        setScrollRange(recordScroll_, emuRecord_.count() + 8, KeyboardConfiguration::kEmulationViewRows, 0);
+    if (editor_.page() == KeyMapPage::Macro)
+        setScrollRange(recordScroll_, editor_.macroRecord().count() + 8, KeyboardConfiguration::kMacroViewRows, 0);
+    else if (editor_.page() == KeyMapPage::Emulation)
+        setScrollRange(recordScroll_, editor_.emuRecord().count() + 8, KeyboardConfiguration::kEmulationViewRows, 0);
 }
 
 void CVelaDialogKeyMapSettings::adjustScrollRange(CSkinScrollBar* bar, int delta) {
@@ -259,34 +169,26 @@ int scrollBarTo(CSkinScrollBar* bar, ScrollCode code, int tracked) {
 
 void CVelaDialogKeyMapSettings::onListScrolled(ScrollCode code, int position) {
     const int p = scrollBarTo(listScroll_, code, position);
-    KeyEventList* list = pageList();
-    KeyEventList* record = pageRecord();
+    const KeyEventList* list = editor_.pageList();
     if (!list)
         return;
-    const int before = list->selectedIndex();
-    list->setChildAtRow(list->cursorPos(), *record);
-    list->scrollTo(p);
-    if (list->selectedIndex() != before) {
-        *record = list->childAtRow(list->cursorPos());
+    if (editor_.scrollListTo(p))
         setUpRecordScroll();
-    }
     refreshDynamicItems();
     const int first = pageListFirstRow();
     invalidateItems(first, first + list->sizeOfView() - 1);
     invalidateItems(first + 20, first + 20 + list->sizeOfView() - 1);
-    if (currentPage_ == 1)
+    if (editor_.page() == KeyMapPage::Single)
         comboText_->update();
 }
 
 void CVelaDialogKeyMapSettings::onRecordScrolled(ScrollCode code, int position) {
     const int p = scrollBarTo(recordScroll_, code, position);
-    if (currentPage_ == 2) {
-        macroRecord_.scrollTo(p);
+    editor_.scrollRecordTo(p);
+    if (editor_.page() == KeyMapPage::Macro)
         invalidateItems(kKeyMapMacroRecordRow, kKeyMapMacroRecordRow + 8);
-    } else if (currentPage_ == 3) {
-        emuRecord_.scrollTo(p);
+    else if (editor_.page() == KeyMapPage::Emulation)
         invalidateItems(kKeyMapEmuRecordRow, kKeyMapEmuRecordRow + 8);
-    }
     refreshDynamicItems();
 }
 
@@ -300,28 +202,12 @@ void CVelaDialogKeyMapSettings::invalidateItems(int firstId, int lastId) {
 void CVelaDialogKeyMapSettings::onValueEdited(const QString& text) {
     if (refreshing_)
         return;
-    long long v = digitFieldValue(text);
+    const int typed = digitFieldValue(text);
     refreshing_ = true;
-    if (currentPage_ == 3) {
-        // The pause between the keys of an emulation.
-        if (v > kMaxEmulationDelay) {
-            v = kMaxEmulationDelay;
-            valueEdit_->setText(QString::number(v));
-        }
-        emuRecord_.setDelay(static_cast<int>(v));
-        emuList_.setChildAtRow(emuList_.cursorPos(), emuRecord_);
-    } else if (currentPage_ == 2) {
-        // How often the macro plays.
-        if (v > kMaxCycles) {
-            v = kMaxCycles;
-            valueEdit_->setText(QString::number(v));
-        } else if (v < kMinCycles) {
-            v = kMinCycles;
-            valueEdit_->setText(QString::number(v));
-        }
-        macroRecord_.setCycles(static_cast<int>(v));
-        macroList_.setChildAtRow(macroList_.cursorPos(), macroRecord_);
-    }
+    // Out of range, the field shows the value kept.
+    const int kept = editor_.setValueField(typed);
+    if (kept != typed)
+        valueEdit_->setText(QString::number(kept));
     refreshing_ = false;
     update();
 }

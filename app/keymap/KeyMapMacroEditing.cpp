@@ -1,29 +1,19 @@
 // Editing a macro on the Macro page: the Auto check box, the delay editor and the mouse-action
-// menu of the record list (mouse buttons and wheel inserted, entries deleted). Every edit is
-// written back into the selected entry of the macro list at once.
+// menu of the record list (mouse buttons and wheel inserted, entries deleted). The editor
+// makes each edit and writes it back into the selected entry of the macro list at once; the
+// dialog opens the field and the menu and keeps the scroll bar in step.
 #include "CVelaDialogKeyMapSettings.h"
 
 #include <QLineEdit>
 #include <QMenu>
 
+#include <optional>
 #include <string>
 
 #include "KeyMapFields.h"
 #include "KeyboardConfiguration.h"
 
 namespace {
-
-constexpr const char* kZeroDelay = "<0 ms>";
-
-// Keyboard codes of the mouse entries a macro can hold.
-constexpr int kMouseLeft = 130;
-constexpr int kMouseRight = 131;
-constexpr int kMouseMiddle = 132;
-constexpr int kWheelUp = 133;
-constexpr int kWheelDown = 134;
-
-bool isDelayEntry(const std::string& entry) { return !entry.empty() && entry.front() == '<'; }
-
 
 struct MenuTexts {
     const char* left;
@@ -44,65 +34,24 @@ constexpr MenuTexts kEnglishMenu{"Left Click", "Right Click", "Middle Click", "W
 
 }  // namespace
 
-int CVelaDialogKeyMapSettings::macroLimit() const {
-    return macroRecord_.isAutoInterval() ? kMaxAutoMacroEntries : kMaxMacroEntries;
-}
-
-void CVelaDialogKeyMapSettings::storeMacroRecord() {
-    macroList_.setChildAtRow(macroList_.cursorPos(), macroRecord_);
-}
-
 void CVelaDialogKeyMapSettings::toggleAutoInterval() {
-    SkinItem& box = items_.item(kKeyMapAutoInterval);
-    box.active = !box.active;
-    const bool autoOn = box.active;
-    const int before = macroRecord_.count();
-
-    KeyEventList rebuilt(macroRecord_.sizeOfView());
-    rebuilt.setCycles(macroRecord_.cycles());
-    rebuilt.setAutoInterval(macroRecord_.isAutoInterval());
-    const std::vector<std::string>& entries = macroRecord_.items();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (autoOn) {
-            // The events stand at the even places; the measured delays between them go.
-            if (i % 2 == 0)
-                rebuilt.setOrAppend(KeyEventList::kAppendRow, entries[i]);
-        } else {
-            if (i > 0)
-                rebuilt.setOrAppend(KeyEventList::kAppendRow, kZeroDelay);
-            rebuilt.setOrAppend(KeyEventList::kAppendRow, entries[i]);
-        }
-    }
-    macroRecord_ = rebuilt;
-    macroRecord_.setAutoInterval(autoOn);
-    // Events of a long automatic macro that no longer fit once delays stand between them
-    // are cut from the end, as the menu's edits cut.
-    while (macroRecord_.count() > macroLimit())
-        macroRecord_.removeAtRow(KeyEventList::kAppendRow);
-    adjustScrollRange(recordScroll_, macroRecord_.count() - before);
-    storeMacroRecord();
+    adjustScrollRange(recordScroll_, editor_.toggleAutoInterval());
+    refreshDynamicItems();
     update();
 }
 
 void CVelaDialogKeyMapSettings::clickDelayButton() {
     SkinItem& button = items_.item(kKeyMapDelayButton);
     if (!button.active) {
-        // Only a delay entry such as "<35 ms>" can be edited: its number goes into the field.
-        const std::string entry = macroRecord_.itemAtRow(macroRecord_.cursorPos());
-        const std::size_t close = entry.find('>');
-        if (isDelayEntry(entry) && close == entry.size() - 1) {
-            const int digits = std::max(0, static_cast<int>(entry.size()) - 5);
-            delayEdit_->setText(QString::fromStdString(entry.substr(1, static_cast<std::size_t>(digits))));
+        // Only a delay entry can be edited: its number goes into the field.
+        if (const std::optional<std::string> delay = editor_.selectedDelayText()) {
+            delayEdit_->setText(QString::fromStdString(*delay));
             button.active = true;
             delayEdit_->setEnabled(true);
             delayEdit_->setFocus();
         }
     } else {
-        const int v = digitFieldValue(delayEdit_->text());
-        if (macroRecord_.viewStartAt() + macroRecord_.cursorPos() < macroRecord_.count()) {
-            macroRecord_.setOrAppend(macroRecord_.cursorPos(), "<" + std::to_string(v) + " ms>");
-            storeMacroRecord();
-        }
+        editor_.setSelectedDelay(digitFieldValue(delayEdit_->text()));
         button.active = false;
         delayEdit_->clear();
         delayEdit_->setEnabled(false);
@@ -112,11 +61,11 @@ void CVelaDialogKeyMapSettings::clickDelayButton() {
 }
 
 void CVelaDialogKeyMapSettings::showMouseActionMenu(QPoint point) {
-    const int index = items_.hitTest(currentPage_, point.x(), point.y());
+    const int index = items_.hitTest(pageNumber(), point.x(), point.y());
     const int id = index >= 0 ? items_[index].id : -1;
     if (id < kKeyMapMacroRecordRow || id > kKeyMapMacroRecordRow + 8)
         return;
-    if (macroRecord_.viewStartAt() + (id - kKeyMapMacroRecordRow) >= macroRecord_.count())
+    if (!editor_.macroRowHoldsEntry(id - kKeyMapMacroRecordRow))
         return;  // an empty row opens no menu
     menuTargetItem_ = index;
 
@@ -138,13 +87,13 @@ void CVelaDialogKeyMapSettings::showMouseActionMenu(QPoint point) {
         add(sub, texts->release, first + 1);
         add(sub, texts->click, first + 2);
     };
-    button(texts->left, kMenuLeftPress);
-    button(texts->right, kMenuRightPress);
-    button(texts->middle, kMenuMiddlePress);
+    button(texts->left, KeyAssignmentEditor::kMenuLeftPress);
+    button(texts->right, KeyAssignmentEditor::kMenuRightPress);
+    button(texts->middle, KeyAssignmentEditor::kMenuMiddlePress);
     QMenu* wheel = menu->addMenu(QString::fromUtf8(texts->wheel));
-    add(wheel, texts->up, kMenuWheelUp);
-    add(wheel, texts->down, kMenuWheelDown);
-    add(menu, texts->remove, kMenuDelete);
+    add(wheel, texts->up, KeyAssignmentEditor::kMenuWheelUp);
+    add(wheel, texts->down, KeyAssignmentEditor::kMenuWheelDown);
+    add(menu, texts->remove, KeyAssignmentEditor::kMenuDelete);
     mouseMenu_ = menu;
     menu->popup(mapToGlobal(point));
 }
@@ -152,68 +101,13 @@ void CVelaDialogKeyMapSettings::showMouseActionMenu(QPoint point) {
 QMenu* CVelaDialogKeyMapSettings::mouseActionMenu() const { return mouseMenu_.data(); }
 
 void CVelaDialogKeyMapSettings::runMouseActionCommand(int command) {
-    if (command < kMenuLeftPress || command > kMenuDelete || menuTargetItem_ < 0 || menuTargetItem_ >= items_.size())
+    if (menuTargetItem_ < 0 || menuTargetItem_ >= items_.size())
         return;
-    const int row = items_[menuTargetItem_].id - kKeyMapMacroRecordRow;
     // The row was checked when the menu opened; the list may have changed since.
-    if (row < 0 || row > 8 || macroRecord_.viewStartAt() + row >= macroRecord_.count())
+    const int row = items_[menuTargetItem_].id - kKeyMapMacroRecordRow;
+    const std::optional<int> added = editor_.runMouseAction(command, row);
+    if (!added)
         return;
-    const bool autoOn = macroRecord_.isAutoInterval();
-    const bool targetIsDelay = isDelayEntry(macroRecord_.itemAtRow(row));
-    // Insertions go before the right-clicked entry, so the entry inserted last ends up first.
-    const auto insert = [&](const std::string& entry) {
-        macroRecord_.insertAtRow(row, entry);
-        adjustScrollRange(recordScroll_, +1);
-    };
-    const auto insertDelay = [&] {
-        if (!autoOn)
-            insert(kZeroDelay);
-    };
-
-    int mouseCode = 0;
-    bool twice = false;
-    switch (command) {
-    case kMenuLeftPress: case kMenuLeftRelease: mouseCode = kMouseLeft; break;
-    case kMenuRightPress: case kMenuRightRelease: mouseCode = kMouseRight; break;
-    case kMenuMiddlePress: case kMenuMiddleRelease: mouseCode = kMouseMiddle; break;
-    case kMenuWheelUp: mouseCode = kWheelUp; break;
-    case kMenuWheelDown: mouseCode = kWheelDown; break;
-    case kMenuLeftClick: mouseCode = kMouseLeft; twice = true; break;
-    case kMenuRightClick: mouseCode = kMouseRight; twice = true; break;
-    case kMenuMiddleClick: mouseCode = kMouseMiddle; twice = true; break;
-    default: break;
-    }
-
-    if (command == kMenuDelete) {
-        const int before = macroRecord_.count();
-        const int index = macroRecord_.viewStartAt() + row;
-        macroRecord_.removeAtRow(row);
-        if (!autoOn && !macroRecord_.empty()) {
-            // Events and delays alternate: the entry's partner goes with it, the one that
-            // followed it, or the one before it when it was the last.
-            const int partner = index < macroRecord_.count() ? index : index - 1;
-            macroRecord_.removeAtRow(partner - macroRecord_.viewStartAt());
-        }
-        adjustScrollRange(recordScroll_, macroRecord_.count() - before);
-    } else if (mouseCode != 0) {
-        // A mouse button entry has no direction; a click is two of them. The result keeps
-        // events and delays alternating on both sides of the target.
-        const std::string mouse = configuration_.catalogue.nameOfKeyboardCode(mouseCode);
-        for (int n = 0; n < (twice ? 2 : 1); ++n) {
-            if (targetIsDelay) {
-                insert(mouse);
-                insertDelay();
-            } else {
-                insertDelay();
-                insert(mouse);
-            }
-        }
-    }
-
-    while (macroRecord_.count() > macroLimit()) {
-        macroRecord_.removeAtRow(KeyEventList::kAppendRow);
-        adjustScrollRange(recordScroll_, -1);
-    }
-    storeMacroRecord();
+    adjustScrollRange(recordScroll_, *added);
     update();
 }

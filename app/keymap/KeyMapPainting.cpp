@@ -44,44 +44,48 @@ void CVelaDialogKeyMapSettings::refreshDynamicItems() {
             edit->setText(text);
     };
 
-    switch (currentPage_) {
-    case 1: {
-        const std::string name = singleKeyCode_ < 0 ? std::string(KeyCatalogue::kNoName)
-                                                    : configuration_.catalogue.nameOfHostCode(singleKeyCode_, false);
+    // The Uniques/Combo choice, with its labels.
+    const bool single = editor_.singleMode();
+    items_.item(kKeyMapUniques).active = single;
+    items_.item(151).active = single;
+    items_.item(kKeyMapCombo).active = !single;
+    items_.item(152).active = !single;
+
+    switch (editor_.page()) {
+    case KeyMapPage::Single: {
+        const int key = editor_.singleKeyCode();
+        const std::string name = key < 0 ? std::string(KeyCatalogue::kNoName)
+                                         : editor_.configuration().catalogue.nameOfHostCode(key, false);
         items_.setText(items_.findItem(158), language_, name);
-        fillRows(kKeyMapComboListRow, KeyboardConfiguration::kComboViewRows, comboList_);
-        const QString combo = QString::fromStdString(joined(comboRecord_, " + "));
+        fillRows(kKeyMapComboListRow, KeyboardConfiguration::kComboViewRows, editor_.comboList());
+        const QString combo = QString::fromStdString(joined(editor_.comboRecord(), " + "));
         if (comboText_->toPlainText() != combo)
             comboText_->setPlainText(combo);
         break;
     }
-    case 2:
-        fillRows(kKeyMapMacroListRow, KeyboardConfiguration::kMacroViewRows, macroList_);
-        fillRows(kKeyMapMacroRecordRow, KeyboardConfiguration::kMacroViewRows, macroRecord_);
-        setEditText(valueEdit_, macroRecord_.cycles());
-        items_.item(kKeyMapAutoInterval).active = macroRecord_.isAutoInterval();
+    case KeyMapPage::Macro:
+        fillRows(kKeyMapMacroListRow, KeyboardConfiguration::kMacroViewRows, editor_.macroList());
+        fillRows(kKeyMapMacroRecordRow, KeyboardConfiguration::kMacroViewRows, editor_.macroRecord());
+        setEditText(valueEdit_, editor_.macroRecord().cycles());
+        items_.item(kKeyMapAutoInterval).active = editor_.macroRecord().isAutoInterval();
         break;
-    case 3:
-        fillRows(kKeyMapEmuListRow, KeyboardConfiguration::kEmulationViewRows, emuList_);
-        fillRows(kKeyMapEmuRecordRow, KeyboardConfiguration::kEmulationViewRows, emuRecord_);
-        setEditText(valueEdit_, emuRecord_.delay());
+    case KeyMapPage::Emulation:
+        fillRows(kKeyMapEmuListRow, KeyboardConfiguration::kEmulationViewRows, editor_.emuList());
+        fillRows(kKeyMapEmuRecordRow, KeyboardConfiguration::kEmulationViewRows, editor_.emuRecord());
+        setEditText(valueEdit_, editor_.emuRecord().delay());
         break;
-    case 4:
-    case 5:
-    case 6:
-    case 7: {
-        const int chosen = currentPage_ == 4 ? mediaCode_
-                         : currentPage_ == 5 ? mouseCode_
-                         : currentPage_ == 6 ? functionCode_
-                                             : powerCode_;
+    case KeyMapPage::Multimedia:
+    case KeyMapPage::Mouse:
+    case KeyMapPage::Function:
+    case KeyMapPage::Power: {
+        const int chosen = editor_.chosenCode(editor_.page());
         for (int i = 0; i < items_.size(); ++i) {
             SkinItem& it = items_[i];
-            if (it.id >= 100 && isHotArea(it) && KeyMapItemTable::belongsToPage(it, currentPage_))
+            if (it.id >= 100 && isHotArea(it) && KeyMapItemTable::belongsToPage(it, pageNumber()))
                 it.active = it.code == chosen;
         }
         break;
     }
-    default: break;
     }
     refreshing_ = false;
 }
@@ -97,7 +101,7 @@ void CVelaDialogKeyMapSettings::paintEvent(QPaintEvent*) {
 void CVelaDialogKeyMapSettings::paintItems(QPainter& painter) {
     for (int i = 0; i < items_.size(); ++i) {
         const SkinItem& it = items_[i];
-        if (!KeyMapItemTable::belongsToPage(it, currentPage_))
+        if (!KeyMapItemTable::belongsToPage(it, pageNumber()))
             continue;
         const QRect r = toQRect(it.rect);
         if (it.active) {
@@ -122,7 +126,7 @@ void CVelaDialogKeyMapSettings::paintItems(QPainter& painter) {
 void CVelaDialogKeyMapSettings::pointerMoved(QPoint point) {
     for (int i = 0; i < items_.size(); ++i) {
         SkinItem& it = items_[i];
-        if (it.textOnly || !KeyMapItemTable::belongsToPage(it, currentPage_))
+        if (it.textOnly || !KeyMapItemTable::belongsToPage(it, pageNumber()))
             continue;
         const bool inside = it.rect.contains(point.x(), point.y());
         if (inside != it.hovered) {
@@ -145,7 +149,7 @@ void CVelaDialogKeyMapSettings::pointerMoved(QPoint point) {
 QString CVelaDialogKeyMapSettings::tooltipAt(QPoint point) const {
     for (int i = 0; i < items_.size(); ++i) {
         const SkinItem& it = items_[i];
-        if (!isKeyMapCatalogueIcon(it.id) || !KeyMapItemTable::belongsToPage(it, currentPage_))
+        if (!isKeyMapCatalogueIcon(it.id) || !KeyMapItemTable::belongsToPage(it, pageNumber()))
             continue;
         if (!it.rect.contains(point.x(), point.y()))
             continue;
@@ -164,7 +168,7 @@ void CVelaDialogKeyMapSettings::showTooltip(QPoint localPos, QPoint globalPos) {
         QToolTip::hideText();
         return;
     }
-    const int index = items_.hitTest(currentPage_, localPos.x(), localPos.y());
+    const int index = items_.hitTest(pageNumber(), localPos.x(), localPos.y());
     const QRect area = index >= 0 ? toQRect(items_[index].rect) : QRect();
     QToolTip::showText(globalPos, tip, this, area);
 }

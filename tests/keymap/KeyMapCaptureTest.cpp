@@ -87,13 +87,13 @@ TEST_F(KeyMapDialogTest, SingleCaptureKeepsTheLastKeyPressedAndOkStoresItsCode) 
     keys.stroke(0x41);  // A
     EXPECT_EQ(dialog->itemText(158), "A");
     keys.stroke(0x42);  // B
-    EXPECT_EQ(dialog->singleKeyCode(), 66);
+    EXPECT_EQ(dialog->editor().singleKeyCode(), 66);
     EXPECT_EQ(dialog->itemText(158), "B");
     click(kKeyMapSingleRecord);  // the stopping click
     EXPECT_FALSE(keys.installed());
-    EXPECT_FALSE(dialog->singleCapturing());
+    EXPECT_FALSE(recording(Recording::Single));
     keys.stroke(0x43);  // typed after the capture: nobody gets it
-    EXPECT_EQ(dialog->singleKeyCode(), 66);
+    EXPECT_EQ(dialog->editor().singleKeyCode(), 66);
     click(kKeyMapOk);
     EXPECT_EQ(config.kindOf(kKey, 0), KeyFunctionKind::Single);
     EXPECT_EQ(config.code[kKey][0], 60);
@@ -132,14 +132,14 @@ protected:
         config.predefinedCombos = predefined({{"Copy", eventsOf({"Left CONTROL", "C"}, 6)}}, 6);
         open();
         click(kKeyMapComboRecord);
-        ASSERT_TRUE(dialog->comboCapturing());
+        ASSERT_TRUE(recording(Recording::Combo));
         ASSERT_TRUE(keys.installed());
     }
     std::string shown() const { return dialog->comboText()->toPlainText().toStdString(); }
 };
 
 TEST_F(ComboCapture, KeysPressedTogetherAreJoinedAndReplaceTheOldOnes) {
-    EXPECT_TRUE(dialog->comboRecord().empty()) << "a new recording replaces the old keys";
+    EXPECT_TRUE(dialog->editor().comboRecord().empty()) << "a new recording replaces the old keys";
     keys.press(0xA2);
     keys.press(0xA4);
     keys.press(0x2E, kExt);
@@ -159,7 +159,7 @@ TEST_F(ComboCapture, AHeldKeyCountsOnceAndAKeyPressedAgainTwice) {
         keys.press(0x41);  // held: the platform repeats the press
     keys.release(0x41);
     keys.stroke(0x41);
-    EXPECT_EQ(dialog->comboRecord().items(), (Names{"A", "A"}));
+    EXPECT_EQ(dialog->editor().comboRecord().items(), (Names{"A", "A"}));
 }
 
 TEST_F(ComboCapture, ASeventhKeyIsIgnored) {
@@ -175,12 +175,12 @@ TEST_F(ComboCapture, ShiftSidesAndBothEntersHaveTheirNames) {
     keys.press(0x0D);
     keys.leftShiftDown = true;
     keys.press(0x10);  // a plain Shift, as a platform without sides reports it
-    EXPECT_EQ(dialog->comboRecord().items(), (Names{"Left SHIFT", "Right SHIFT", "(Enter)", "ENTER", "Left SHIFT"}));
+    EXPECT_EQ(dialog->editor().comboRecord().items(), (Names{"Left SHIFT", "Right SHIFT", "(Enter)", "ENTER", "Left SHIFT"}));
 }
 
 TEST_F(ComboCapture, AKeyWithoutANameIsAddedAsNoName) {
     keys.press(0xFF);
-    EXPECT_EQ(dialog->comboRecord().items(), (Names{"-- --"}));
+    EXPECT_EQ(dialog->editor().comboRecord().items(), (Names{"-- --"}));
 }
 
 // ---- Emulation ----
@@ -194,27 +194,27 @@ protected:
         setKey(KeyFunctionKind::Emulation, 0, old);
         open();
         click(kKeyMapEmuRecord);
-        ASSERT_TRUE(dialog->emuRecording());
+        ASSERT_TRUE(recording(Recording::Emulation));
     }
 };
 
 TEST_F(EmulationCapture, KeysTypedInTurnAreRecordedOnceEachUpToSix) {
-    EXPECT_TRUE(dialog->emuRecord().empty());
-    EXPECT_EQ(dialog->emuRecord().delay(), 250) << "the delay is kept";
+    EXPECT_TRUE(dialog->editor().emuRecord().empty());
+    EXPECT_EQ(dialog->editor().emuRecord().delay(), 250) << "the delay is kept";
     keys.stroke(0x41);
     keys.stroke(0x42);
     for (int i = 0; i < 5; ++i)
         keys.press(0x41);  // held: once
     keys.release(0x41);
-    EXPECT_EQ(dialog->emuRecord().items(), (Names{"A", "B", "A"}));
+    EXPECT_EQ(dialog->editor().emuRecord().items(), (Names{"A", "B", "A"}));
     EXPECT_EQ(dialog->itemText(kKeyMapEmuRecordRow + 2), "A");
     for (int vk : {0x43, 0x44, 0x45, 0x46})
         keys.stroke(vk);
-    EXPECT_EQ(dialog->emuRecord().items(), (Names{"A", "B", "A", "C", "D", "E"}));
+    EXPECT_EQ(dialog->editor().emuRecord().items(), (Names{"A", "B", "A", "C", "D", "E"}));
     click(kKeyMapOk);  // only stops the recording
     EXPECT_TRUE(stillOpen());
     EXPECT_FALSE(keys.installed());
-    EXPECT_EQ(dialog->emuList().child(0).items(), (Names{"A", "B", "A", "C", "D", "E"}));
+    EXPECT_EQ(dialog->editor().emuList().child(0).items(), (Names{"A", "B", "A", "C", "D", "E"}));
     click(kKeyMapOk);
     EXPECT_EQ(config.kindOf(kKey, 0), KeyFunctionKind::Emulation);
     EXPECT_EQ(config.events[kKey][0].items(), (Names{"A", "B", "A", "C", "D", "E"}));
@@ -224,7 +224,7 @@ TEST_F(EmulationCapture, KeysTypedInTurnAreRecordedOnceEachUpToSix) {
 TEST_F(EmulationCapture, AReleaseOfAKeyHeldBeforeRecordIsIgnored) {
     keys.release(0x41);
     keys.press(0x41);
-    EXPECT_EQ(dialog->emuRecord().items(), (Names{"A"}));
+    EXPECT_EQ(dialog->editor().emuRecord().items(), (Names{"A"}));
 }
 
 // ---- Releasing the capture on every way out ----
@@ -329,7 +329,7 @@ TEST_P(CaptureRefused, TheRecordButtonSaysSoAndStaysOut) {
     keys.available = c.available;
     open();
     click(kKeyMapSingleRecord);
-    EXPECT_FALSE(dialog->singleCapturing());
+    EXPECT_FALSE(recording(Recording::Single));
     EXPECT_FALSE(dialog->isSelected(kKeyMapSingleRecord));
     EXPECT_TRUE(dialog->isTextVisible(154));
     EXPECT_FALSE(dialog->isTextVisible(155));
@@ -338,12 +338,12 @@ TEST_P(CaptureRefused, TheRecordButtonSaysSoAndStaysOut) {
 
     click(kKeyMapCombo);
     click(kKeyMapComboRecord);
-    EXPECT_FALSE(dialog->comboCapturing());
-    EXPECT_EQ(dialog->comboRecord().items(), (Names{"Left CONTROL", "C"})) << "nothing is lost";
+    EXPECT_FALSE(recording(Recording::Combo));
+    EXPECT_EQ(dialog->editor().comboRecord().items(), (Names{"Left CONTROL", "C"})) << "nothing is lost";
     click(kKeyMapFirstTab + 1);
     click(kKeyMapMacroRecord);
-    EXPECT_FALSE(dialog->macroRecording());
-    EXPECT_EQ(dialog->macroRecord().items(), (Names{"A Down"}));
+    EXPECT_FALSE(recording(Recording::Macro));
+    EXPECT_EQ(dialog->editor().macroRecord().items(), (Names{"A Down"}));
     EXPECT_EQ(messages.texts().size(), 3u);
     EXPECT_FALSE(keys.installed());
 }

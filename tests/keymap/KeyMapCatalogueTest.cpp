@@ -10,7 +10,7 @@ struct ChoiceCase {
     int tab;
     int first, second;  // two entries of the page
     int firstCode, secondCode;
-    int (CVelaDialogKeyMapSettings::*chosen)() const;
+    int (KeyAssignmentEditor::*chosen)() const;
 };
 
 class CatalogueChoice : public KeyMapDialogTest, public ::testing::WithParamInterface<ChoiceCase> {};
@@ -20,29 +20,29 @@ TEST_P(CatalogueChoice, OneEntryAtATimeAndASecondClickUndoes) {
     open();
     click(c.tab);
     click(c.first);
-    EXPECT_EQ((dialog.get()->*c.chosen)(), c.firstCode);
+    EXPECT_EQ((dialog->editor().*c.chosen)(), c.firstCode);
     EXPECT_TRUE(dialog->isSelected(c.first));
     click(c.second);
-    EXPECT_EQ((dialog.get()->*c.chosen)(), c.secondCode);
+    EXPECT_EQ((dialog->editor().*c.chosen)(), c.secondCode);
     EXPECT_TRUE(dialog->isSelected(c.second));
     EXPECT_FALSE(dialog->isSelected(c.first));
     click(c.second);
-    EXPECT_EQ((dialog.get()->*c.chosen)(), -1);
+    EXPECT_EQ((dialog->editor().*c.chosen)(), -1);
     EXPECT_FALSE(dialog->isSelected(c.second));
     // Another page keeps its own choice.
     click(c.first);
     click(c.tab == 93 ? 94 : 93);
     click(c.tab);
-    EXPECT_EQ((dialog.get()->*c.chosen)(), c.firstCode);
+    EXPECT_EQ((dialog->editor().*c.chosen)(), c.firstCode);
     EXPECT_TRUE(dialog->isSelected(c.first));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, CatalogueChoice,
-    ::testing::Values(ChoiceCase{93, 401, 418, 115, 117, &CVelaDialogKeyMapSettings::mediaCode},
-                      ChoiceCase{94, 503, 511, 127, 199, &CVelaDialogKeyMapSettings::mouseCode},
-                      ChoiceCase{95, 601, 628, 149, 148, &CVelaDialogKeyMapSettings::functionCode},
-                      ChoiceCase{96, 701, 703, 75, 77, &CVelaDialogKeyMapSettings::powerCode}));
+    ::testing::Values(ChoiceCase{93, 401, 418, 115, 117, &KeyAssignmentEditor::mediaCode},
+                      ChoiceCase{94, 503, 511, 127, 199, &KeyAssignmentEditor::mouseCode},
+                      ChoiceCase{95, 601, 628, 149, 148, &KeyAssignmentEditor::functionCode},
+                      ChoiceCase{96, 701, 703, 75, 77, &KeyAssignmentEditor::powerCode}));
 
 // Every entry of the catalogue pages stores its own code: clicking each once, in turn.
 TEST_F(KeyMapDialogTest, EveryCatalogueEntryChoosesItsCode) {
@@ -53,7 +53,7 @@ TEST_F(KeyMapDialogTest, EveryCatalogueEntryChoosesItsCode) {
             continue;
         click(90 + item.id / 100 - 1);
         click(item.id);
-        const int chosen[] = {dialog->mediaCode(), dialog->mouseCode(), dialog->functionCode(), dialog->powerCode()};
+        const int chosen[] = {dialog->editor().mediaCode(), dialog->editor().mouseCode(), dialog->editor().functionCode(), dialog->editor().powerCode()};
         EXPECT_EQ(chosen[item.id / 100 - 4], item.code) << "item " << item.id;
         ++entries;
     }

@@ -25,8 +25,8 @@ TEST_P(OpensOnItsPage, ShowsThePageAndTheKeysChoice) {
     config.kind[kKey][0] = c.kind;
     config.code[kKey][0] = c.code;
     auto& d = open();
-    EXPECT_EQ(d.currentPage(), c.page);
-    EXPECT_EQ(d.singleMode(), c.singleMode);
+    EXPECT_EQ(d.editor().page(), KeyMapPage(c.page));
+    EXPECT_EQ(d.editor().singleMode(), c.singleMode);
     EXPECT_EQ(d.isSelected(kKeyMapUniques), c.singleMode);
     EXPECT_EQ(d.isSelected(151), c.singleMode);
     EXPECT_EQ(d.isSelected(kKeyMapCombo), !c.singleMode);
@@ -34,7 +34,7 @@ TEST_P(OpensOnItsPage, ShowsThePageAndTheKeysChoice) {
     if (c.page == 1) {
         EXPECT_EQ(d.itemText(158).toStdString(), c.singleKeyName);
     }
-    const int chosen[] = {d.mediaCode(), d.mouseCode(), d.functionCode(), d.powerCode()};
+    const int chosen[] = {d.editor().mediaCode(), d.editor().mouseCode(), d.editor().functionCode(), d.editor().powerCode()};
     for (int page = 4; page <= 7; ++page)
         EXPECT_EQ(chosen[page - 4], page == c.page ? c.code : -1) << "page " << page;
     // The visible controls belong to the page.
@@ -73,8 +73,8 @@ TEST_F(KeyMapDialogTest, OpensWithTheKeysOwnEntrySelectedInEachList) {
         SCOPED_TRACE(kind);
         setKey(kindFromInt(kind), 0, own);
         auto& d = open();
-        const KeyEventList& list = kind == 2 ? d.comboList() : kind == 3 ? d.macroList() : d.emuList();
-        const KeyEventList& record = kind == 2 ? d.comboRecord() : kind == 3 ? d.macroRecord() : d.emuRecord();
+        const KeyEventList& list = kind == 2 ? d.editor().comboList() : kind == 3 ? d.editor().macroList() : d.editor().emuList();
+        const KeyEventList& record = kind == 2 ? d.editor().comboRecord() : kind == 3 ? d.editor().macroRecord() : d.editor().emuRecord();
         EXPECT_EQ(list.selectedIndex(), 1);
         EXPECT_TRUE(record.sameContent(own));
         if (kind == 2)
@@ -89,9 +89,9 @@ TEST_F(KeyMapDialogTest, OpensOnTheEntrySelectedWhenTheListWasStored) {
     config.predefinedMacros = predefined({{"a", eventsOf({"A Down"})}, {"b", eventsOf({"B Down"})}});
     config.predefinedMacros.setView(0, 1);
     auto& d = open();
-    EXPECT_EQ(d.macroList().selectedIndex(), 1);
-    EXPECT_EQ(d.macroList().sizeOfView(), 9);
-    EXPECT_EQ(d.macroRecord().items(), std::vector<std::string>{"B Down"});
+    EXPECT_EQ(d.editor().macroList().selectedIndex(), 1);
+    EXPECT_EQ(d.editor().macroList().sizeOfView(), 9);
+    EXPECT_EQ(d.editor().macroRecord().items(), std::vector<std::string>{"B Down"});
 }
 
 // ---- The dispatcher's order ----
@@ -103,8 +103,8 @@ TEST_F(KeyMapDialogTest, ClickWhileRenamingOnlyCommitsTheName) {
     ASSERT_TRUE(dialog->renaming());
     click(93);  // a tab: ends the editor, does not switch
     EXPECT_FALSE(dialog->renaming());
-    EXPECT_EQ(dialog->currentPage(), 2);
-    EXPECT_EQ(dialog->macroList().items(), std::vector<std::string>{"New Macro 1"});
+    EXPECT_EQ(dialog->editor().page(), KeyMapPage(2));
+    EXPECT_EQ(dialog->editor().macroList().items(), std::vector<std::string>{"New Macro 1"});
 }
 
 TEST_F(KeyMapDialogTest, OkWhileRenamingCommitsAndStores) {
@@ -121,7 +121,7 @@ struct CaptureCase {
     int tab;
     bool comboMode;
     int recordButton, recordCaption, stopCaption;
-    bool (CVelaDialogKeyMapSettings::*running)() const;
+    Recording running;
     bool okGoesOn;  // a capture of keys lets OK through; a recording swallows it
 };
 
@@ -139,7 +139,7 @@ protected:
         if (c.comboMode)
             click(kKeyMapCombo);
         click(c.recordButton);
-        ASSERT_TRUE((dialog.get()->*c.running)());
+        ASSERT_TRUE(recording(c.running));
         EXPECT_TRUE(dialog->isSelected(c.recordButton));
         EXPECT_FALSE(dialog->isTextVisible(c.recordCaption));
         EXPECT_TRUE(dialog->isTextVisible(c.stopCaption));
@@ -151,8 +151,8 @@ TEST_P(CaptureEndsOnTheNextClick, AnyClickStopsAndDoesNothingElse) {
     open();
     startCapture();
     click(96);  // the Power tab
-    EXPECT_FALSE((dialog.get()->*c.running)());
-    EXPECT_EQ(dialog->currentPage(), c.tab - 89);
+    EXPECT_FALSE(recording(c.running));
+    EXPECT_EQ(dialog->editor().page(), KeyMapPage(c.tab - 89));
     EXPECT_FALSE(dialog->isSelected(c.recordButton));
     EXPECT_TRUE(dialog->isTextVisible(c.recordCaption));
     EXPECT_FALSE(dialog->isTextVisible(c.stopCaption));
@@ -163,7 +163,7 @@ TEST_P(CaptureEndsOnTheNextClick, OkStopsAndThenOnlyACaptureOfKeysGoesOn) {
     open();
     startCapture();
     click(kKeyMapOk);
-    EXPECT_FALSE((dialog.get()->*c.running)());
+    EXPECT_FALSE(recording(c.running));
     EXPECT_EQ(stillOpen(), !c.okGoesOn);
     if (c.okGoesOn) {
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
@@ -173,36 +173,36 @@ TEST_P(CaptureEndsOnTheNextClick, OkStopsAndThenOnlyACaptureOfKeysGoesOn) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, CaptureEndsOnTheNextClick,
     ::testing::Values(
-        CaptureCase{"single", 90, false, 104, 154, 155, &CVelaDialogKeyMapSettings::singleCapturing, true},
-        CaptureCase{"combo", 90, true, 107, 159, 160, &CVelaDialogKeyMapSettings::comboCapturing, true},
-        CaptureCase{"macro", 91, false, 207, 267, 268, &CVelaDialogKeyMapSettings::macroRecording, false},
-        CaptureCase{"emulation", 92, false, 302, 352, 353, &CVelaDialogKeyMapSettings::emuRecording, false}),
+        CaptureCase{"single", 90, false, 104, 154, 155, Recording::Single, true},
+        CaptureCase{"combo", 90, true, 107, 159, 160, Recording::Combo, true},
+        CaptureCase{"macro", 91, false, 207, 267, 268, Recording::Macro, false},
+        CaptureCase{"emulation", 92, false, 302, 352, 353, Recording::Emulation, false}),
     [](const auto& shown) { return std::string(shown.param.what); });
 
 TEST_F(KeyMapDialogTest, RecordButtonsNeedTheirConditions) {
     open();  // every list empty, Uniques mode
     click(kKeyMapComboRecord);
-    EXPECT_FALSE(dialog->comboCapturing());
+    EXPECT_FALSE(recording(Recording::Combo));
     click(91);
     click(kKeyMapMacroRecord);
-    EXPECT_FALSE(dialog->macroRecording());
+    EXPECT_FALSE(recording(Recording::Macro));
     click(92);
     click(kKeyMapEmuRecord);
-    EXPECT_FALSE(dialog->emuRecording());
+    EXPECT_FALSE(recording(Recording::Emulation));
     click(90);
     click(kKeyMapCombo);
     click(kKeyMapSingleRecord);  // the single key is captured in Uniques mode only
-    EXPECT_FALSE(dialog->singleCapturing());
+    EXPECT_FALSE(recording(Recording::Single));
 }
 
 TEST_F(KeyMapDialogTest, UniquesAndComboToggleWhicheverIsClicked) {
     open();
     click(kKeyMapUniques);  // selected: flips to Combo
-    EXPECT_FALSE(dialog->singleMode());
+    EXPECT_FALSE(dialog->editor().singleMode());
     click(kKeyMapUniques);
-    EXPECT_TRUE(dialog->singleMode());
+    EXPECT_TRUE(dialog->editor().singleMode());
     click(kKeyMapCombo);
-    EXPECT_FALSE(dialog->singleMode());
+    EXPECT_FALSE(dialog->editor().singleMode());
     EXPECT_TRUE(dialog->isSelected(152));
     EXPECT_FALSE(dialog->isSelected(151));
 }
@@ -215,7 +215,7 @@ TEST_F(KeyMapDialogTest, HotAreaWinsOverTheLabelOverItAndALabelAloneDoesNothing)
     click(95);  // Function page: label 651 lies partly over no icon
     clickAt(QPoint(150, 95));
     EXPECT_TRUE(stillOpen());
-    EXPECT_EQ(dialog->functionCode(), -1);
+    EXPECT_EQ(dialog->editor().functionCode(), -1);
 }
 
 // ---- OK ----
@@ -351,11 +351,11 @@ TEST_P(ClearEmptiesThePage, EmptiesOnlyThePageShownAndOkThenClearsTheKey) {
     click(kKeyMapClear);
 
     const auto& d = *dialog;
-    const KeyEventList* lists[] = {&d.comboList(), &d.macroList(), &d.emuList()};
+    const KeyEventList* lists[] = {&d.editor().comboList(), &d.editor().macroList(), &d.editor().emuList()};
     for (int p = 1; p <= 3; ++p)
         EXPECT_EQ(lists[p - 1]->count(), p == page ? 0 : 2) << "list of page " << p;
     if (page == 1) {
-        EXPECT_EQ(d.singleKeyCode(), -1);
+        EXPECT_EQ(d.editor().singleKeyCode(), -1);
     }
     if (page <= 3) {
         for (const CSkinScrollBar* bar : {d.listScroll(), d.recordScroll()}) {
@@ -364,7 +364,7 @@ TEST_P(ClearEmptiesThePage, EmptiesOnlyThePageShownAndOkThenClearsTheKey) {
             EXPECT_EQ(bar->position(), 0);
         }
     }
-    const int chosen[] = {d.mediaCode(), d.mouseCode(), d.functionCode(), d.powerCode()};
+    const int chosen[] = {d.editor().mediaCode(), d.editor().mouseCode(), d.editor().functionCode(), d.editor().powerCode()};
     for (int c : chosen)
         EXPECT_EQ(c, -1);
 

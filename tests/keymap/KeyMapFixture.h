@@ -21,6 +21,7 @@
 #include "FakeShellServices.h"
 #include "HwiSinks.h"
 #include "KeyCapture.h"
+#include "KeyAssignmentTesting.h"
 #include "KeyboardConfiguration.h"
 #include "SkinResources.h"
 
@@ -34,22 +35,6 @@ inline QPoint centreOf(int id) {
     }
     ADD_FAILURE() << "no item " << id;
     return {};
-}
-
-// A list of entries without nested lists.
-inline KeyEventList eventsOf(std::initializer_list<const char*> entries, int sizeOfView = 9) {
-    KeyEventList list(sizeOfView);
-    for (const char* e : entries)
-        list.append(e, KeyEventList(sizeOfView));
-    return list;
-}
-
-// A predefined list: named entries with their contents.
-inline KeyEventList predefined(std::vector<std::pair<std::string, KeyEventList>> entries, int sizeOfView = 9) {
-    KeyEventList list(sizeOfView);
-    for (auto& [name, content] : entries)
-        list.append(name, content);
-    return list;
 }
 
 // The keyboard capture as the dialog sees it, without a display: it records what the dialog
@@ -98,25 +83,11 @@ public:
     bool leftShiftDown = false, rightShiftDown = false;
 };
 
-class KeyMapDialogTest : public ::testing::Test {
+class KeyMapDialogTest : public KeyConfigurationTest {
 protected:
-    static constexpr int kKey = 30;
-
-    KeyMapDialogTest() {
-        config.buildKeyCatalogue();
-        config.clearConfiguration();
-        config.currentKey = kKey;
-        config.currentLevel = 0;
-    }
     ~KeyMapDialogTest() override {
         if (dialog)
             dialog->close();
-    }
-
-    void setKey(KeyFunctionKind kind, int code = 0, KeyEventList events = {}) {
-        config.kind[kKey][config.currentLevel] = static_cast<int>(kind);
-        config.code[kKey][config.currentLevel] = code;
-        config.events[kKey][config.currentLevel] = std::move(events);
     }
 
     CVelaDialogKeyMapSettings& open() {
@@ -139,6 +110,9 @@ protected:
     // The dialog is still open: no OK or Cancel took effect.
     bool stillOpen() const { return dialog->isVisible(); }
 
+    // Whether the dialog records into `kind` now.
+    bool recording(Recording kind) const { return dialog->editor().recording() == kind; }
+
     // Moves the dialog's clock on.
     void wait(std::int64_t ms) { clockMs += ms; }
 
@@ -146,6 +120,5 @@ protected:
     FakeKeyCapture keys;
     FakeMessageBoxes messages;
     std::int64_t clockMs = 100000;
-    KeyboardConfiguration config;
     std::unique_ptr<CVelaDialogKeyMapSettings> dialog;
 };

@@ -44,7 +44,7 @@ TEST_P(NewProposesAName, FirstNumberNoEntryHasAndStoredByTheNextClick) {
     EXPECT_TRUE(dialog->renameEdit()->isVisible());
     // The editor lies on the new entry's row, which is selected.
     const int firstRow = c.tab == 90 ? kKeyMapComboListRow : c.tab == 91 ? kKeyMapMacroListRow : kKeyMapEmuListRow;
-    const KeyEventList& list = c.tab == 90 ? dialog->comboList() : c.tab == 91 ? dialog->macroList() : dialog->emuList();
+    const KeyEventList& list = c.tab == 90 ? dialog->editor().comboList() : c.tab == 91 ? dialog->editor().macroList() : dialog->editor().emuList();
     const SkinRect row = dialog->items().item(firstRow + list.cursorPos()).rect;
     EXPECT_EQ(dialog->renameEdit()->geometry(), QRect(row.left, row.top, row.width(), row.height()));
     EXPECT_EQ(list.selectedIndex(), static_cast<int>(c.existing.size()));
@@ -74,7 +74,7 @@ TEST_F(KeyMapDialogTest, NewWithTheNameClearedLeavesAnEmptyName) {
     click(kKeyMapMacroNew);
     dialog->renameEdit()->clear();
     click(kKeyMapMacroListRow + 4);
-    EXPECT_EQ(dialog->macroList().items(), Names{""});
+    EXPECT_EQ(dialog->editor().macroList().items(), Names{""});
 }
 
 TEST_F(KeyMapDialogTest, NewAndDeleteOnTheComboPageNeedComboMode) {
@@ -83,7 +83,7 @@ TEST_F(KeyMapDialogTest, NewAndDeleteOnTheComboPageNeedComboMode) {
     click(kKeyMapComboNew);
     click(kKeyMapComboDelete);
     EXPECT_FALSE(dialog->renaming());
-    EXPECT_EQ(dialog->comboList().count(), 1);
+    EXPECT_EQ(dialog->editor().comboList().count(), 1);
 }
 
 TEST_F(KeyMapDialogTest, NewGrowsTheListScrollRangeAndShowsAnEmptyRecord) {
@@ -93,7 +93,7 @@ TEST_F(KeyMapDialogTest, NewGrowsTheListScrollRangeAndShowsAnEmptyRecord) {
     EXPECT_EQ(dialog->listScroll()->maximum(), 9);
     click(kKeyMapMacroNew);
     EXPECT_EQ(dialog->listScroll()->maximum(), 10);
-    EXPECT_TRUE(dialog->macroRecord().empty());
+    EXPECT_TRUE(dialog->editor().macroRecord().empty());
     EXPECT_EQ(dialog->itemText(241), "");
 }
 
@@ -118,9 +118,9 @@ TEST_P(RenameCommit, SecondClickOnTheSelectedRowEditsItsName) {
     else
         click(kKeyMapMacroListRow + 1);  // another row: only commits, selects nothing
     EXPECT_FALSE(dialog->renaming());
-    EXPECT_EQ(dialog->macroList().selectedIndex(), 0);
+    EXPECT_EQ(dialog->editor().macroList().selectedIndex(), 0);
     EXPECT_TRUE(stillOpen()) << "Return in the editor does not close the dialog";
-    EXPECT_EQ(dialog->macroList().items(), (Names{"renamed", "two"}));
+    EXPECT_EQ(dialog->editor().macroList().items(), (Names{"renamed", "two"}));
     EXPECT_EQ(dialog->itemText(kKeyMapMacroListRow), "renamed");
 }
 
@@ -137,13 +137,13 @@ TEST_F(KeyMapDialogTest, ClickingAnotherRowKeepsTheOldContentAndShowsTheNew) {
     type(dialog->valueEdit(), "55");
     click(kKeyMapEmuListRow + 1);
     EXPECT_FALSE(dialog->renaming());
-    EXPECT_EQ(dialog->emuList().selectedIndex(), 1);
-    EXPECT_EQ(dialog->emuRecord().items(), Names{"C"});
+    EXPECT_EQ(dialog->editor().emuList().selectedIndex(), 1);
+    EXPECT_EQ(dialog->editor().emuRecord().items(), Names{"C"});
     EXPECT_EQ(dialog->itemText(kKeyMapEmuRecordRow), "C");
     EXPECT_EQ(dialog->itemText(kKeyMapEmuRecordRow + 1), "");
     EXPECT_TRUE(dialog->isSelected(kKeyMapEmuListRow + 1));
     EXPECT_FALSE(dialog->isSelected(kKeyMapEmuListRow));
-    EXPECT_EQ(dialog->emuList().child(0).delay(), 55);
+    EXPECT_EQ(dialog->editor().emuList().child(0).delay(), 55);
     click(kKeyMapEmuListRow);
     EXPECT_EQ(dialog->valueEdit()->text(), "55");
 }
@@ -153,13 +153,13 @@ TEST_F(KeyMapDialogTest, EmptyRowsDoNothingAndRecordRowsSelect) {
     open();
     click(91);
     click(kKeyMapMacroListRow + 3);
-    EXPECT_EQ(dialog->macroList().selectedIndex(), 0);
+    EXPECT_EQ(dialog->editor().macroList().selectedIndex(), 0);
     EXPECT_FALSE(dialog->renaming());
     click(kKeyMapMacroRecordRow + 2);
-    EXPECT_EQ(dialog->macroRecord().cursorPos(), 2);
+    EXPECT_EQ(dialog->editor().macroRecord().cursorPos(), 2);
     EXPECT_TRUE(dialog->isSelected(kKeyMapMacroRecordRow + 2));
     click(kKeyMapMacroRecordRow + 5);
-    EXPECT_EQ(dialog->macroRecord().cursorPos(), 2);
+    EXPECT_EQ(dialog->editor().macroRecord().cursorPos(), 2);
 }
 
 // ---- Delete ----
@@ -170,8 +170,8 @@ TEST_F(KeyMapDialogTest, DeletingTheLastEntryLeavesEmptyListsAndThenNothingHappe
     click(91);
     EXPECT_EQ(dialog->itemText(kKeyMapMacroRecordRow), "A Down");
     click(kKeyMapMacroRemove);
-    EXPECT_TRUE(dialog->macroList().empty());
-    EXPECT_TRUE(dialog->macroRecord().empty());
+    EXPECT_TRUE(dialog->editor().macroList().empty());
+    EXPECT_TRUE(dialog->editor().macroRecord().empty());
     EXPECT_EQ(dialog->itemText(kKeyMapMacroListRow), "");
     EXPECT_EQ(dialog->itemText(kKeyMapMacroRecordRow), "");
     EXPECT_EQ(dialog->listScroll()->maximum(), 8);
@@ -187,7 +187,7 @@ TEST_F(KeyMapDialogTest, DeleteSelectsTheNextEntryAndShowsItsContent) {
     open();
     click(kKeyMapCombo);
     click(kKeyMapComboDelete);
-    EXPECT_EQ(dialog->comboList().items(), (Names{"a", "c"}));
+    EXPECT_EQ(dialog->editor().comboList().items(), (Names{"a", "c"}));
     EXPECT_EQ(dialog->comboText()->toPlainText(), "C");
 }
 
@@ -216,8 +216,8 @@ TEST_P(NumberField, ClampsAndStoresIntoTheSelectedEntry) {
     dialog->refreshDynamicItems();  // as the next repaint does
     EXPECT_EQ(dialog->valueEdit()->text().toStdString(), c.shown);
     const bool macro = c.tab == 91;
-    EXPECT_EQ(macro ? dialog->macroRecord().cycles() : dialog->emuRecord().delay(), c.stored);
-    EXPECT_EQ(macro ? dialog->macroList().child(0).cycles() : dialog->emuList().child(0).delay(), c.stored);
+    EXPECT_EQ(macro ? dialog->editor().macroRecord().cycles() : dialog->editor().emuRecord().delay(), c.stored);
+    EXPECT_EQ(macro ? dialog->editor().macroList().child(0).cycles() : dialog->editor().emuList().child(0).delay(), c.stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -295,21 +295,21 @@ protected:
 TEST_F(ScrollingTheList, HoldingTheDownArrowMovesTheSelectionWithTheRepeatTiming) {
     const QPoint downArrow = onBar(dialog->listScroll()->height() - 4);
     QTest::mousePress(dialog->windowHandle(), Qt::LeftButton, {}, downArrow);
-    EXPECT_EQ(dialog->emuList().selectedIndex(), 1) << "one step at once";
+    EXPECT_EQ(dialog->editor().emuList().selectedIndex(), 1) << "one step at once";
     EXPECT_EQ(shownContent(), "K1");
     EXPECT_EQ(timer_->interval(CSkinScrollBar::kFirstDelayTimer), 500);
     ASSERT_TRUE(timer_->fire(CSkinScrollBar::kFirstDelayTimer));
-    EXPECT_EQ(dialog->emuList().selectedIndex(), 2);
+    EXPECT_EQ(dialog->editor().emuList().selectedIndex(), 2);
     EXPECT_EQ(timer_->interval(CSkinScrollBar::kRepeatTimer), 100);
     EXPECT_FALSE(timer_->isRunning(CSkinScrollBar::kFirstDelayTimer));
     for (int i = 3; i <= 5; ++i) {
         ASSERT_TRUE(timer_->fire(CSkinScrollBar::kRepeatTimer));
-        EXPECT_EQ(dialog->emuList().selectedIndex(), i);
+        EXPECT_EQ(dialog->editor().emuList().selectedIndex(), i);
     }
     EXPECT_EQ(shownContent(), "K5");
     QTest::mouseRelease(dialog->windowHandle(), Qt::LeftButton, {}, downArrow);
     EXPECT_TRUE(timer_->isIdle());
-    EXPECT_FALSE(dialog->emuRecording()) << "a press on the bar is no click of the dialog";
+    EXPECT_FALSE(recording(Recording::Emulation)) << "a press on the bar is no click of the dialog";
 }
 
 TEST_F(ScrollingTheList, DraggingTheThumbSelectsEachEntryInTurnAndShowsItsContent) {
@@ -320,9 +320,9 @@ TEST_F(ScrollingTheList, DraggingTheThumbSelectsEachEntryInTurnAndShowsItsConten
     std::vector<int> seen;
     for (int dy = 4; dy <= 200; dy += 4) {
         QTest::mouseMove(dialog->windowHandle(), start + QPoint(0, dy));
-        if (seen.empty() || seen.back() != dialog->emuList().selectedIndex())
-            seen.push_back(dialog->emuList().selectedIndex());
-        ASSERT_EQ(shownContent(), "K" + std::to_string(dialog->emuList().selectedIndex()));
+        if (seen.empty() || seen.back() != dialog->editor().emuList().selectedIndex())
+            seen.push_back(dialog->editor().emuList().selectedIndex());
+        ASSERT_EQ(shownContent(), "K" + std::to_string(dialog->editor().emuList().selectedIndex()));
     }
     QTest::mouseRelease(dialog->windowHandle(), Qt::LeftButton, {}, start + QPoint(0, 200));
     // Every entry passes by, in order, ending on the last.
@@ -331,7 +331,7 @@ TEST_F(ScrollingTheList, DraggingTheThumbSelectsEachEntryInTurnAndShowsItsConten
         expected.push_back(i);
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(bar->position(), 12) << "the range is entries + 8 with a page of 9";
-    EXPECT_EQ(dialog->emuList().viewStartAt(), 11 - dialog->emuList().cursorPos());
+    EXPECT_EQ(dialog->editor().emuList().viewStartAt(), 11 - dialog->editor().emuList().cursorPos());
 }
 
 TEST_F(ScrollingTheList, ScrollingKeepsEditsOfTheEntryLeft) {
@@ -339,9 +339,9 @@ TEST_F(ScrollingTheList, ScrollingKeepsEditsOfTheEntryLeft) {
     type(dialog->valueEdit(), "77");
     const QPoint downArrow = onBar(dialog->listScroll()->height() - 4);
     QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, downArrow);
-    EXPECT_EQ(dialog->emuList().selectedIndex(), 1);
-    EXPECT_EQ(dialog->emuList().child(0).delay(), 77);
-    EXPECT_EQ(dialog->emuRecord().delay(), 30);
+    EXPECT_EQ(dialog->editor().emuList().selectedIndex(), 1);
+    EXPECT_EQ(dialog->editor().emuList().child(0).delay(), 77);
+    EXPECT_EQ(dialog->editor().emuRecord().delay(), 30);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ protected:
         config.predefinedMacros = predefined({{"Macro", std::move(content)}});
         setKey(KeyFunctionKind::Macro, 0, config.predefinedMacros.child(0));
         open();
-        ASSERT_EQ(dialog->currentPage(), 2);
+        ASSERT_EQ(dialog->editor().page(), KeyMapPage(2));
     }
     void openWith(const Names& content) {
         KeyEventList list(9);
@@ -27,11 +27,11 @@ protected:
     }
     void record() {
         click(kKeyMapMacroRecord);
-        ASSERT_TRUE(dialog->macroRecording());
+        ASSERT_TRUE(recording(Recording::Macro));
     }
-    const Names& entries() const { return dialog->macroRecord().items(); }
+    const Names& entries() const { return dialog->editor().macroRecord().items(); }
     // What the selected macro of the list holds now.
-    const Names& stored() const { return dialog->macroList().child(dialog->macroList().selectedIndex()).items(); }
+    const Names& stored() const { return dialog->editor().macroList().child(dialog->editor().macroList().selectedIndex()).items(); }
 };
 
 // ---- Recording ----
@@ -103,8 +103,8 @@ TEST_F(MacroPage, WithAutoOnlyEventsAreRecordedAndTheLoopCountStays) {
     wait(40);
     keys.release(0x41);
     EXPECT_EQ(entries(), (Names{"A Down", "A UP"}));
-    EXPECT_EQ(dialog->macroRecord().cycles(), 7);
-    EXPECT_TRUE(dialog->macroRecord().isAutoInterval());
+    EXPECT_EQ(dialog->editor().macroRecord().cycles(), 7);
+    EXPECT_TRUE(dialog->editor().macroRecord().isAutoInterval());
 }
 
 struct LimitCase {
@@ -123,7 +123,7 @@ TEST_P(MacroLimits, EventsBeyondTheLimitAreDropped) {
         keys.stroke(0x41 + i % 20);
         wait(5);
     }
-    EXPECT_EQ(dialog->macroRecord().count(), GetParam().limit);
+    EXPECT_EQ(dialog->editor().macroRecord().count(), GetParam().limit);
     EXPECT_EQ(entries().back().find('<'), std::string::npos) << "the list ends on an event";
     click(kKeyMapMacroRecord);
     EXPECT_EQ(static_cast<int>(stored().size()), GetParam().limit);
@@ -154,15 +154,15 @@ TEST_F(MacroPage, AutoDropsTheDelaysAndBackGivesZeroDelays) {
     openWith(content);
     click(kKeyMapAutoInterval);
     EXPECT_EQ(entries(), (Names{"A Down", "A UP", "B Down"}));
-    EXPECT_TRUE(dialog->macroRecord().isAutoInterval());
+    EXPECT_TRUE(dialog->editor().macroRecord().isAutoInterval());
     EXPECT_TRUE(dialog->isSelected(kKeyMapAutoInterval));
-    EXPECT_EQ(dialog->macroRecord().cycles(), 3);
+    EXPECT_EQ(dialog->editor().macroRecord().cycles(), 3);
     EXPECT_EQ(stored(), (Names{"A Down", "A UP", "B Down"}));
-    EXPECT_TRUE(dialog->macroList().child(0).isAutoInterval());
+    EXPECT_TRUE(dialog->editor().macroList().child(0).isAutoInterval());
 
     click(kKeyMapAutoInterval);
     EXPECT_EQ(entries(), (Names{"A Down", "<0 ms>", "A UP", "<0 ms>", "B Down"})) << "the measured delays are gone";
-    EXPECT_FALSE(dialog->macroRecord().isAutoInterval());
+    EXPECT_FALSE(dialog->editor().macroRecord().isAutoInterval());
     EXPECT_FALSE(dialog->isSelected(kKeyMapAutoInterval));
     EXPECT_EQ(stored(), entries());
 }
@@ -174,7 +174,7 @@ TEST_F(MacroPage, AutoOffOnALongAutomaticMacroKeepsItWithinTheLimit) {
     content.setAutoInterval(true);
     openWith(content);
     click(kKeyMapAutoInterval);
-    EXPECT_EQ(dialog->macroRecord().count(), 127);
+    EXPECT_EQ(dialog->editor().macroRecord().count(), 127);
     EXPECT_EQ(entries().back(), "A UP") << "event 64 of the 200, with delays between";
 }
 
@@ -308,7 +308,7 @@ TEST_F(MouseMenu, InsertionsPastTheLimitAreCutFromTheEnd) {
         content.append(i % 2 ? "<5 ms>" : "A Down", {});
     openWith(content);
     choose(kKeyMapMacroRecordRow, 1140);  // Right Click: four entries
-    ASSERT_EQ(dialog->macroRecord().count(), 127);
+    ASSERT_EQ(dialog->editor().macroRecord().count(), 127);
     EXPECT_EQ(entries()[0], "Mouse Key Right");
     EXPECT_EQ(entries()[3], "<0 ms>");
     EXPECT_EQ(entries().back(), "A Down") << "the list's own end was cut";
@@ -366,7 +366,7 @@ TEST_F(MouseMenu, ARightClickDoesNotStopARecording) {
     record();
     keys.stroke(0x41);
     choose(kKeyMapMacroRecordRow, 1135);
-    EXPECT_TRUE(dialog->macroRecording());
+    EXPECT_TRUE(recording(Recording::Macro));
     EXPECT_TRUE(keys.installed());
     EXPECT_EQ(entries(), (Names{"Mouse Key Left", "<0 ms>", "A Down", "<0 ms>", "A UP"}));
 }

@@ -1,0 +1,291 @@
+// The recordings of the key assignment editor (the single key, a combination, a macro, an
+// emulation) and the Macro page's editing: the Auto check box, the delays and the mouse
+// entries. Every edit of a macro is written back into the selected entry of the list at once.
+#include "KeyAssignmentEditor.h"
+
+#include "KeyboardConfiguration.h"
+
+namespace {
+
+constexpr const char* kZeroDelay = "<0 ms>";
+
+// Keyboard codes of the mouse entries a macro can hold.
+constexpr int kMouseLeft = 130;
+constexpr int kMouseRight = 131;
+constexpr int kMouseMiddle = 132;
+constexpr int kWheelUp = 133;
+constexpr int kWheelDown = 134;
+
+bool isDelayEntry(const std::string& entry) { return !entry.empty() && entry.front() == '<'; }
+
+std::string delayEntry(std::int64_t milliseconds) { return "<" + std::to_string(milliseconds) + " ms>"; }
+
+// A key the recording shows, `rows` entries added for it.
+CapturedKey shownKey(int rows) {
+    CapturedKey key;
+    key.shown = true;
+    key.rowsAdded = rows;
+    return key;
+}
+
+}  // namespace
+
+const RecordControls* recordControls(Recording kind) {
+    for (const RecordControls& controls : kRecordControls) {
+        if (controls.kind == kind)
+            return &controls;
+    }
+    return nullptr;
+}
+
+Recording recordingOfButton(int id) {
+    for (const RecordControls& controls : kRecordControls) {
+        if (controls.button == id)
+            return controls.kind;
+    }
+    return Recording::None;
+}
+
+bool KeyAssignmentEditor::canStart(Recording kind) const {
+    const RecordControls* controls = recordControls(kind);
+    if (!controls || controls->page != page_)
+        return false;
+    switch (kind) {
+    case Recording::Single: return singleMode_;
+    // A combination is recorded into an existing entry.
+    case Recording::Combo: return !singleMode_ && !comboList_.empty();
+    case Recording::Macro: return !macroList_.empty();
+    case Recording::Emulation: return !emuList_.empty();
+    case Recording::None: break;
+    }
+    return false;
+}
+
+bool KeyAssignmentEditor::start(Recording kind) {
+    if (!canStart(kind))
+        return false;
+    stop();
+    recording_ = kind;
+    keyIsDown_.fill(false);
+    lastEventCode_ = -1;
+    lastEventTime_.reset();
+    // A new recording replaces the old keys.
+    switch (kind) {
+    case Recording::Combo: comboRecord_.clear(); break;
+    case Recording::Macro: {
+        // The loop count and the Auto choice stay.
+        const int cycles = macroRecord_.cycles();
+        const bool autoInterval = macroRecord_.isAutoInterval();
+        macroRecord_.clear();
+        macroRecord_.setCycles(cycles);
+        macroRecord_.setAutoInterval(autoInterval);
+        break;
+    }
+    case Recording::Emulation: {
+        const int delay = emuRecord_.delay();
+        emuRecord_.clear();
+        emuRecord_.setDelay(delay);
+        break;
+    }
+    case Recording::Single:
+    case Recording::None: break;
+    }
+    return true;
+}
+
+void KeyAssignmentEditor::stop() {
+    switch (recording_) {
+    case Recording::Combo: keepRecord(comboList_, comboRecord_); break;
+    case Recording::Macro: keepRecord(macroList_, macroRecord_); break;
+    case Recording::Emulation: keepRecord(emuList_, emuRecord_); break;
+    case Recording::Single:
+    case Recording::None: break;
+    }
+    recording_ = Recording::None;
+}
+
+CapturedKey KeyAssignmentEditor::captureKey(const DecodedKey& key, std::int64_t time) {
+    const std::int64_t elapsed = lastEventTime_ ? clampedDelay(time, *lastEventTime_) : 0;
+    CapturedKey result;
+    switch (recording_) {
+    case Recording::Single: result = captureSingle(key); break;
+    case Recording::Combo: result = captureCombo(key); break;
+    case Recording::Macro: result = recordMacroEvent(key, elapsed); break;
+    case Recording::Emulation: result = recordEmulationKey(key); break;
+    case Recording::None: break;
+    }
+    // Every key counts for the next one's delay and repeat test, also one a branch ignored.
+    lastEventTime_ = time;
+    lastEventCode_ = key.code;
+    return result;
+}
+
+CapturedKey KeyAssignmentEditor::captureSingle(const DecodedKey& key) {
+    // The last key pressed; a held key's repeats change nothing.
+    if (key.released || key.code == lastEventCode_)
+        return {};
+    const KeyCatalogue& catalogue = configuration_.catalogue;
+    const int k = catalogue.keyboardCodeOfHost(key.code & KeyCatalogue::kHostCodeMask);
+    singleKeyCode_ = catalogue.hostCodeOfKeyboard(k);
+    CapturedKey result = shownKey(0);
+    if (singleKeyCode_ != key.code)
+        result.unknown = UnknownKey{key.code, k, singleKeyCode_};
+    return result;
+}
+
+CapturedKey KeyAssignmentEditor::captureCombo(const DecodedKey& key) {
+    // A held key repeats its press with the same code and is taken once; releases only
+    // separate two presses of one key.
+    if (key.released || key.code == lastEventCode_ || comboRecord_.count() >= kMaxComboKeys)
+        return {};
+    comboRecord_.setOrAppend(KeyEventList::kAppendRow, configuration_.catalogue.nameOfHostCode(key.code, false));
+    return shownKey(1);
+}
+
+bool KeyAssignmentEditor::keyStateChanged(const DecodedKey& key) {
+    if (key.vk < 0 || key.vk >= static_cast<int>(keyIsDown_.size()))
+        return false;
+    bool& down = keyIsDown_[static_cast<std::size_t>(key.vk)];
+    if (key.released != down)
+        return false;
+    down = !key.released;
+    return true;
+}
+
+CapturedKey KeyAssignmentEditor::recordMacroEvent(const DecodedKey& key, std::int64_t elapsed) {
+    // Only a change of the key's state counts: a press of a key that is up, a release of one
+    // that is down.
+    if (!keyStateChanged(key))
+        return {};
+    CapturedKey result = shownKey(0);
+    // A delay stands between two events: none before the first one recorded, also when
+    // ignored keys came before it, so the events keep the even places that Auto relies on.
+    if (lastEventTime_ && !macroRecord_.empty() && !macroRecord_.isAutoInterval() &&
+        macroRecord_.count() < kMaxMacroEntries) {
+        macroRecord_.setOrAppend(KeyEventList::kAppendRow, delayEntry(elapsed));
+        ++result.rowsAdded;
+    }
+    if (macroRecord_.count() < macroLimit()) {
+        macroRecord_.setOrAppend(KeyEventList::kAppendRow, configuration_.catalogue.nameOfHostCode(key.code, true));
+        ++result.rowsAdded;
+    }
+    return result;
+}
+
+CapturedKey KeyAssignmentEditor::recordEmulationKey(const DecodedKey& key) {
+    // Keys typed in turn, each press once: held keys and releases add nothing.
+    if (!keyStateChanged(key) || key.released || emuRecord_.count() >= kMaxEmulationKeys ||
+        key.code == lastEventCode_)
+        return {};
+    emuRecord_.setOrAppend(KeyEventList::kAppendRow, configuration_.catalogue.nameOfHostCode(key.code, false));
+    return shownKey(1);
+}
+
+int KeyAssignmentEditor::macroLimit() const {
+    return macroRecord_.isAutoInterval() ? kMaxAutoMacroEntries : kMaxMacroEntries;
+}
+
+int KeyAssignmentEditor::toggleAutoInterval() {
+    const bool autoOn = !macroRecord_.isAutoInterval();
+    const int before = macroRecord_.count();
+
+    KeyEventList rebuilt(macroRecord_.sizeOfView());
+    rebuilt.setCycles(macroRecord_.cycles());
+    const std::vector<std::string>& entries = macroRecord_.items();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (autoOn) {
+            // The events stand at the even places; the measured delays between them go.
+            if (i % 2 == 0)
+                rebuilt.setOrAppend(KeyEventList::kAppendRow, entries[i]);
+        } else {
+            if (i > 0)
+                rebuilt.setOrAppend(KeyEventList::kAppendRow, kZeroDelay);
+            rebuilt.setOrAppend(KeyEventList::kAppendRow, entries[i]);
+        }
+    }
+    macroRecord_ = rebuilt;
+    macroRecord_.setAutoInterval(autoOn);
+    // Events of a long automatic macro that no longer fit once delays stand between them
+    // are cut from the end, as the menu's edits cut.
+    while (macroRecord_.count() > macroLimit())
+        macroRecord_.removeAtRow(KeyEventList::kAppendRow);
+    keepRecord(macroList_, macroRecord_);
+    return macroRecord_.count() - before;
+}
+
+std::optional<std::string> KeyAssignmentEditor::selectedDelayText() const {
+    // Only a delay entry such as "<35 ms>" can be edited.
+    const std::string entry = macroRecord_.itemAtRow(macroRecord_.cursorPos());
+    const std::size_t close = entry.find('>');
+    if (!isDelayEntry(entry) || close != entry.size() - 1)
+        return std::nullopt;
+    const int digits = std::max(0, static_cast<int>(entry.size()) - 5);
+    return entry.substr(1, static_cast<std::size_t>(digits));
+}
+
+void KeyAssignmentEditor::setSelectedDelay(int milliseconds) {
+    if (macroRecord_.viewStartAt() + macroRecord_.cursorPos() >= macroRecord_.count())
+        return;
+    macroRecord_.setOrAppend(macroRecord_.cursorPos(), delayEntry(milliseconds));
+    keepRecord(macroList_, macroRecord_);
+}
+
+bool KeyAssignmentEditor::macroRowHoldsEntry(int row) const {
+    return row >= 0 && row < KeyboardConfiguration::kMacroViewRows && macroRecord_.viewStartAt() + row < macroRecord_.count();
+}
+
+std::optional<int> KeyAssignmentEditor::runMouseAction(int command, int row) {
+    if (command < kMenuLeftPress || command > kMenuDelete || !macroRowHoldsEntry(row))
+        return std::nullopt;
+    const int before = macroRecord_.count();
+    const bool autoOn = macroRecord_.isAutoInterval();
+    const bool targetIsDelay = isDelayEntry(macroRecord_.itemAtRow(row));
+    // Insertions go before the entry, so the entry inserted last ends up first.
+    const auto insertDelay = [&] {
+        if (!autoOn)
+            macroRecord_.insertAtRow(row, kZeroDelay);
+    };
+
+    int mouseCode = 0;
+    bool twice = false;
+    switch (command) {
+    case kMenuLeftPress: case kMenuLeftRelease: mouseCode = kMouseLeft; break;
+    case kMenuRightPress: case kMenuRightRelease: mouseCode = kMouseRight; break;
+    case kMenuMiddlePress: case kMenuMiddleRelease: mouseCode = kMouseMiddle; break;
+    case kMenuWheelUp: mouseCode = kWheelUp; break;
+    case kMenuWheelDown: mouseCode = kWheelDown; break;
+    case kMenuLeftClick: mouseCode = kMouseLeft; twice = true; break;
+    case kMenuRightClick: mouseCode = kMouseRight; twice = true; break;
+    case kMenuMiddleClick: mouseCode = kMouseMiddle; twice = true; break;
+    default: break;
+    }
+
+    if (command == kMenuDelete) {
+        const int index = macroRecord_.viewStartAt() + row;
+        macroRecord_.removeAtRow(row);
+        if (!autoOn && !macroRecord_.empty()) {
+            // Events and delays alternate: the entry's partner goes with it, the one that
+            // followed it, or the one before it when it was the last.
+            const int partner = index < macroRecord_.count() ? index : index - 1;
+            macroRecord_.removeAtRow(partner - macroRecord_.viewStartAt());
+        }
+    } else if (mouseCode != 0) {
+        // A mouse button entry has no direction; a click is two of them. The result keeps
+        // events and delays alternating on both sides of the target.
+        const std::string mouse = configuration_.catalogue.nameOfKeyboardCode(mouseCode);
+        for (int n = 0; n < (twice ? 2 : 1); ++n) {
+            if (targetIsDelay) {
+                macroRecord_.insertAtRow(row, mouse);
+                insertDelay();
+            } else {
+                insertDelay();
+                macroRecord_.insertAtRow(row, mouse);
+            }
+        }
+    }
+
+    while (macroRecord_.count() > macroLimit())
+        macroRecord_.removeAtRow(KeyEventList::kAppendRow);
+    keepRecord(macroList_, macroRecord_);
+    return macroRecord_.count() - before;
+}

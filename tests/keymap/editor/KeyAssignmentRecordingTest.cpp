@@ -1,0 +1,493 @@
+// The key assignment editor's recordings without a dialog or a keyboard capture: which one may
+// run, one at a time, what each captured key does (the single key, a combination, a macro with
+// its measured delays, an emulation), the limits, and the Macro page's editing.
+#include "EditorFixture.h"
+
+namespace {
+
+constexpr int kA = 0x41, kB = 0x42;
+
+// ---- The table of the Record buttons ----
+
+const SkinItem* findItem(int id) {
+    for (const SkinItem& item : kKeyMapItems) {
+        if (item.id == id)
+            return &item;
+    }
+    return nullptr;
+}
+
+TEST(RecordControlsTable, NamesItemsOfTheRecordingsOwnPage) {
+    for (const RecordControls& c : kRecordControls) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        EXPECT_EQ(recordControls(c.kind), &c);
+        EXPECT_EQ(recordingOfButton(c.button), c.kind);
+        const int page = static_cast<int>(c.page);
+        const SkinItem* button = findItem(c.button);
+        const SkinItem* record = findItem(c.recordCaption);
+        const SkinItem* stop = findItem(c.stopCaption);
+        ASSERT_TRUE(button && record && stop);
+        for (const SkinItem* item : {button, record, stop})
+            EXPECT_EQ(item->id / 100, page) << item->id;
+        EXPECT_FALSE(button->textOnly) << "the button is clicked";
+        EXPECT_TRUE(record->textOnly && stop->textOnly) << "the captions are labels";
+        EXPECT_TRUE(record->visible);
+        EXPECT_FALSE(stop->visible) << "Stop Rec shows only while it runs";
+        for (int id = c.firstShown; id <= c.lastShown; ++id) {
+            ASSERT_NE(findItem(id), nullptr) << id;
+            EXPECT_EQ(id / 100, page) << id;
+        }
+    }
+    EXPECT_EQ(recordControls(Recording::None), nullptr);
+    EXPECT_EQ(recordingOfButton(kKeyMapOk), Recording::None);
+    EXPECT_EQ(recordingOfButton(kKeyMapSingleRecordCaption), Recording::None) << "a caption is no button";
+}
+
+TEST(RecordControlsTable, OnlyTheCapturesOfKeysLetOkThrough) {
+    for (const RecordControls& c : kRecordControls)
+        EXPECT_EQ(c.okGoesOn, c.kind == Recording::Single || c.kind == Recording::Combo) << static_cast<int>(c.kind);
+}
+
+// ---- Which recording may start ----
+
+struct StartCase {
+    const char* what;
+    Recording kind;
+    KeyMapPage page;
+    bool comboMode;
+    bool entries;  // every predefined list holds one entry
+    bool allowed;
+};
+
+class WhichMayStart : public EditorTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(WhichMayStart, OnItsPageWithItsConditions) {
+    const StartCase& c = GetParam();
+    if (c.entries) {
+        config.predefinedCombos = predefined({{"c", eventsOf({"A"})}}, 6);
+        config.predefinedMacros = predefined({{"m", eventsOf({"A Down"})}});
+        config.predefinedEmulations = predefined({{"e", eventsOf({"A"})}});
+    }
+    KeyAssignmentEditor& e = open();
+    e.setPage(c.page);
+    if (c.comboMode)
+        e.toggleSingleMode();
+    EXPECT_EQ(e.canStart(c.kind), c.allowed);
+    EXPECT_EQ(e.start(c.kind), c.allowed);
+    EXPECT_EQ(e.recording(), c.allowed ? c.kind : Recording::None);
+    if (!c.allowed) {
+        EXPECT_EQ(e.comboRecord().items(), c.entries ? Names{"A"} : Names{}) << "a refusal changes nothing";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, WhichMayStart,
+    ::testing::Values(StartCase{"SingleInUniques", Recording::Single, KeyMapPage::Single, false, false, true},
+                      StartCase{"SingleInCombo", Recording::Single, KeyMapPage::Single, true, true, false},
+                      StartCase{"SingleElsewhere", Recording::Single, KeyMapPage::Macro, false, true, false},
+                      StartCase{"ComboWithAnEntry", Recording::Combo, KeyMapPage::Single, true, true, true},
+                      StartCase{"ComboWithoutEntries", Recording::Combo, KeyMapPage::Single, true, false, false},
+                      StartCase{"ComboInUniques", Recording::Combo, KeyMapPage::Single, false, true, false},
+                      StartCase{"MacroWithAnEntry", Recording::Macro, KeyMapPage::Macro, false, true, true},
+                      StartCase{"MacroWithoutEntries", Recording::Macro, KeyMapPage::Macro, false, false, false},
+                      StartCase{"MacroElsewhere", Recording::Macro, KeyMapPage::Emulation, false, true, false},
+                      StartCase{"EmulationWithAnEntry", Recording::Emulation, KeyMapPage::Emulation, false, true, true},
+                      StartCase{"EmulationWithoutEntries", Recording::Emulation, KeyMapPage::Emulation, false, false, false},
+                      StartCase{"None", Recording::None, KeyMapPage::Single, false, true, false}),
+    [](const auto& shown) { return std::string(shown.param.what); });
+
+// ---- One recording at a time ----
+
+TEST_F(EditorTest, StartingAnotherRecordingStopsTheFirstAndKeepsWhatItRecorded) {
+    KeyAssignmentEditor& e = openWithEntries(KeyMapPage::Single, eventsOf({"Old"}));
+    ASSERT_TRUE(e.start(Recording::Combo));
+    type({press(kA), press(kB)});
+    e.setPage(KeyMapPage::Macro);
+    ASSERT_TRUE(e.start(Recording::Macro));
+    EXPECT_EQ(e.recording(), Recording::Macro);
+    EXPECT_EQ(e.comboList().child(0).items(), (Names{"A", "B"})) << "the combination was kept in its entry";
+    type({press(kA)});
+    EXPECT_EQ(e.comboRecord().items(), (Names{"A", "B"})) << "keys reach only the recording running";
+    EXPECT_EQ(e.macroRecord().items(), Names{"A Down"});
+}
+
+TEST_F(EditorTest, TheSingleKeyAndTheCombinationTakeTurns) {
+    KeyAssignmentEditor& e = openWithEntries(KeyMapPage::Single, eventsOf({"Old"}));
+    e.toggleSingleMode();  // back to Uniques
+    ASSERT_TRUE(e.start(Recording::Single));
+    type({press(kA)});
+    e.toggleSingleMode();
+    ASSERT_TRUE(e.start(Recording::Combo));
+    type({press(kB)});
+    EXPECT_EQ(e.singleKeyCode(), kA);
+    EXPECT_EQ(e.comboRecord().items(), Names{"B"});
+}
+
+TEST_F(EditorTest, ARefusedStartLeavesTheRunningRecordingAlone) {
+    KeyAssignmentEditor& e = openWithEntries(KeyMapPage::Macro, eventsOf({"Old"}));
+    ASSERT_TRUE(e.start(Recording::Macro));
+    type({press(kA)});
+    EXPECT_FALSE(e.start(Recording::Emulation)) << "not on its page";
+    EXPECT_EQ(e.recording(), Recording::Macro);
+    EXPECT_EQ(e.macroList().child(0).items(), Names{"Old"}) << "not stopped, so not yet kept";
+}
+
+// A new recording replaces the entry's keys but keeps its settings; stopping writes the
+// keys into the selected entry.
+struct KeepCase {
+    Recording kind;
+    KeyMapPage page;
+    const KeyEventList& (KeyAssignmentEditor::*list)() const;
+    const KeyEventList& (KeyAssignmentEditor::*record)() const;
+};
+
+class StartAndStop : public EditorTest, public ::testing::WithParamInterface<KeepCase> {};
+
+TEST_P(StartAndStop, ReplaceTheKeysKeepTheSettingsAndStoreIntoTheEntry) {
+    const KeepCase& c = GetParam();
+    KeyEventList old = eventsOf({"Old"});
+    old.setCycles(7);
+    old.setAutoInterval(true);
+    old.setDelay(250);
+    KeyAssignmentEditor& e = openWithEntries(c.page, old);
+    ASSERT_TRUE(e.start(c.kind));
+    const KeyEventList& record = (e.*c.record)();
+    EXPECT_TRUE(record.empty());
+    if (c.kind == Recording::Macro) {
+        EXPECT_EQ(record.cycles(), 7);
+        EXPECT_TRUE(record.isAutoInterval());
+    }
+    if (c.kind == Recording::Emulation) {
+        EXPECT_EQ(record.delay(), 250);
+    }
+    EXPECT_EQ((e.*c.list)().child(0).items(), Names{"Old"}) << "kept until the recording stops";
+    type({press(kA), release(kA)});
+    ASSERT_FALSE(record.empty());
+    e.stop();
+    EXPECT_EQ(e.recording(), Recording::None);
+    EXPECT_TRUE((e.*c.list)().child(0).sameContent(record));
+    e.stop();  // nothing runs: harmless
+    EXPECT_EQ(e.recording(), Recording::None);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, StartAndStop,
+    ::testing::Values(KeepCase{Recording::Combo, KeyMapPage::Single, &KeyAssignmentEditor::comboList,
+                               &KeyAssignmentEditor::comboRecord},
+                      KeepCase{Recording::Macro, KeyMapPage::Macro, &KeyAssignmentEditor::macroList,
+                               &KeyAssignmentEditor::macroRecord},
+                      KeepCase{Recording::Emulation, KeyMapPage::Emulation, &KeyAssignmentEditor::emuList,
+                               &KeyAssignmentEditor::emuRecord}),
+    [](const auto& shown) { return "Kind" + std::to_string(static_cast<int>(shown.param.kind)); });
+
+TEST_F(EditorTest, KeysWithoutARecordingChangeNothing) {
+    setKey(KeyFunctionKind::Single, 43);
+    KeyAssignmentEditor& e = open();
+    const int before = e.singleKeyCode();
+    type({press(kB), release(kB)});
+    EXPECT_FALSE(last.shown);
+    EXPECT_EQ(e.singleKeyCode(), before);
+}
+
+// Each start forgets the keys seen before it: a key pressed before counts as a new press, and
+// its release (the key was down before Record) is no event of the new recording.
+TEST_F(EditorTest, AStartForgetsTheKeysBefore) {
+    KeyAssignmentEditor& e = openWithEntries(KeyMapPage::Macro, eventsOf({"Old"}));
+    ASSERT_TRUE(e.start(Recording::Macro));
+    type({press(kA)});
+    e.stop();
+    ASSERT_TRUE(e.start(Recording::Macro));
+    type({release(kA), press(kA)}, 10);
+    EXPECT_EQ(e.macroRecord().items(), Names{"A Down"}) << "no delay before the first event either";
+
+    e.setPage(KeyMapPage::Single);
+    e.toggleSingleMode();
+    ASSERT_TRUE(e.start(Recording::Combo));
+    type({press(kA)});
+    EXPECT_EQ(e.comboRecord().items(), Names{"A"}) << "A was the last key seen, yet it is new here";
+}
+
+// ---- The single key ----
+
+TEST_F(EditorTest, TheSingleKeyIsTheLastKeyPressed) {
+    KeyAssignmentEditor& e = open();
+    ASSERT_TRUE(e.start(Recording::Single));
+    type({press(kA)});
+    EXPECT_TRUE(last.shown);
+    EXPECT_FALSE(last.unknown);
+    EXPECT_EQ(e.singleKeyCode(), kA);
+    type({release(kA)});
+    EXPECT_FALSE(last.shown) << "releases change nothing";
+    type({press(kB), press(kB)});
+    EXPECT_FALSE(last.shown) << "a held key's repeat changes nothing";
+    EXPECT_EQ(e.singleKeyCode(), kB);
+    e.ok();
+    EXPECT_EQ(config.kindOf(kKey, 0), KeyFunctionKind::Single);
+    EXPECT_EQ(config.code[kKey][0], config.catalogue.keyboardCodeOfHost(kB));
+}
+
+TEST_F(EditorTest, ASingleKeyWithoutKeyboardCodeIsReportedAndStoresNothing) {
+    KeyAssignmentEditor& e = open();
+    ASSERT_TRUE(e.start(Recording::Single));
+    type({press(124)});  // F13
+    ASSERT_TRUE(last.unknown);
+    EXPECT_EQ(last.unknown->code, 124);
+    EXPECT_EQ(last.unknown->keyboardCode, 0);
+    EXPECT_EQ(last.unknown->hostCode, 1023);
+    EXPECT_EQ(e.singleKeyCode(), 1023);
+    EXPECT_EQ(e.recording(), Recording::Single) << "the capture goes on";
+    e.ok();
+    EXPECT_EQ(config.kindOf(kKey, 0), KeyFunctionKind::NotSet);
+}
+
+// ---- The combination ----
+
+TEST_F(EditorTest, ACombinationTakesEachPressOnceUpToSixKeys) {
+    KeyAssignmentEditor& e = openWithEntries(KeyMapPage::Single, eventsOf({"Old"}));
+    ASSERT_TRUE(e.start(Recording::Combo));
+    type({press(kA), press(kA), press(kA)});  // held
+    type({release(kA)});
+    EXPECT_FALSE(last.shown);
+    type({press(kA)});  // pressed again
+    EXPECT_TRUE(last.shown);
+    EXPECT_EQ(last.rowsAdded, 1);
+    type({press(0xA2), press(0x2E), press(0xFF)});
+    EXPECT_EQ(e.comboRecord().items(), (Names{"A", "A", "Left CONTROL", "DEL", "-- --"}));
+    type({press(0x43)});
+    type({press(0x44)});
+    EXPECT_FALSE(last.shown) << "a seventh key";
+    EXPECT_EQ(e.comboRecord().count(), KeyAssignmentEditor::kMaxComboKeys);
+}
+
+// ---- The macro ----
+
+struct Step {
+    DecodedKey key;
+    std::int64_t waitAfter;
+};
+
+struct MacroCase {
+    const char* what;
+    bool autoInterval;
+    std::vector<Step> steps;
+    Names entries;
+};
+
+class MacroRecording : public EditorTest, public ::testing::WithParamInterface<MacroCase> {};
+
+TEST_P(MacroRecording, RecordsEventsWithTheDelaysBetweenThem) {
+    const MacroCase& c = GetParam();
+    KeyEventList content(9);
+    content.setAutoInterval(c.autoInterval);
+    KeyAssignmentEditor& e = openWithEntries(KeyMapPage::Macro, content);
+    ASSERT_TRUE(e.start(Recording::Macro));
+    for (const Step& step : c.steps) {
+        type({step.key});
+        clockMs += step.waitAfter;
+    }
+    EXPECT_EQ(e.macroRecord().items(), c.entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, MacroRecording,
+    ::testing::Values(
+        MacroCase{"MeasuredDelay", false, {{press(kA), 40}, {release(kA), 0}}, {"A Down", "<40 ms>", "A UP"}},
+        MacroCase{"DelayAtMost6000", false, {{press(kA), 10000}, {release(kA), 0}}, {"A Down", "<6000 ms>", "A UP"}},
+        MacroCase{"ClockGoingBackIsZero", false, {{press(kA), -50}, {release(kA), 0}}, {"A Down", "<0 ms>", "A UP"}},
+        MacroCase{"HeldKeyTimedFromItsLastRepeat", false,
+                  {{press(kA), 500}, {press(kA), 30}, {press(kA), 20}, {release(kA), 0}},
+                  {"A Down", "<20 ms>", "A UP"}},
+        MacroCase{"ReleaseOfAKeyHeldBeforeIsIgnored", false, {{release(kB), 15}, {press(kA), 0}}, {"A Down"}},
+        MacroCase{"TwoKeysOverlapping", false,
+                  {{press(kA), 5}, {press(kB), 6}, {release(kA), 7}, {release(kB), 0}},
+                  {"A Down", "<5 ms>", "B Down", "<6 ms>", "A UP", "<7 ms>", "B UP"}},
+        MacroCase{"AutoRecordsNoDelays", true, {{press(kA), 40}, {release(kA), 0}}, {"A Down", "A UP"}}),
+    [](const auto& shown) { return std::string(shown.param.what); });
+
+TEST_F(EditorTest, AMacroEventReportsTheEntriesItAdded) {
+    KeyAssignmentEditor& e = openWithEntries(KeyMapPage::Macro, KeyEventList(9));
+    ASSERT_TRUE(e.start(Recording::Macro));
+    type({press(kA)});
+    EXPECT_EQ(last.rowsAdded, 1);
+    type({press(kA)});  // a repeat
+    EXPECT_FALSE(last.shown);
+    type({release(kA)});
+    EXPECT_EQ(last.rowsAdded, 2) << "the delay and the event";
+}
+
+struct LimitCase {
+    bool autoInterval;
+    int limit;
+};
+
+class MacroLimit : public EditorTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(MacroLimit, EventsBeyondTheLimitAreDroppedAndTheMacroEndsOnAnEvent) {
+    KeyEventList content(9);
+    content.setAutoInterval(GetParam().autoInterval);
+    KeyAssignmentEditor& e = openWithEntries(KeyMapPage::Macro, content);
+    EXPECT_EQ(e.macroLimit(), GetParam().limit);
+    ASSERT_TRUE(e.start(Recording::Macro));
+    for (int i = 0; i < 150; ++i)
+        type({press(kA + i % 20), release(kA + i % 20)}, 5);
+    EXPECT_EQ(e.macroRecord().count(), GetParam().limit);
+    EXPECT_EQ(e.macroRecord().items().back().find('<'), std::string::npos);
+    EXPECT_EQ(last.rowsAdded, 0);
+    EXPECT_TRUE(last.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Auto, MacroLimit, ::testing::Values(LimitCase{false, 127}, LimitCase{true, 254}),
+                         [](const auto& shown) { return std::string(shown.param.autoInterval ? "On" : "Off"); });
+
+// ---- The emulation ----
+
+TEST_F(EditorTest, AnEmulationTakesKeysTypedInTurnUpToSix) {
+    KeyAssignmentEditor& e = openWithEntries(KeyMapPage::Emulation, eventsOf({"Old"}));
+    ASSERT_TRUE(e.start(Recording::Emulation));
+    type({release(kA)});  // held before Record
+    EXPECT_FALSE(last.shown);
+    type({press(kA), release(kA), press(kB), release(kB)});
+    type({press(kA), press(kA), press(kA)});  // held: once
+    EXPECT_FALSE(last.shown);
+    type({release(kA)});
+    EXPECT_FALSE(last.shown) << "releases add nothing";
+    EXPECT_EQ(e.emuRecord().items(), (Names{"A", "B", "A"}));
+    for (int vk : {0x43, 0x44, 0x45, 0x46})
+        type({press(vk), release(vk)});
+    EXPECT_EQ(e.emuRecord().items(), (Names{"A", "B", "A", "C", "D", "E"}));
+    EXPECT_EQ(e.emuRecord().count(), KeyAssignmentEditor::kMaxEmulationKeys);
+}
+
+TEST_F(EditorTest, AKeyOutsideTheVirtualKeyRangeIsIgnored) {
+    KeyAssignmentEditor& e = openWithEntries(KeyMapPage::Emulation, eventsOf({"Old"}));
+    ASSERT_TRUE(e.start(Recording::Emulation));
+    type({DecodedKey{false, 256, 256}, DecodedKey{false, -1, 5}});
+    EXPECT_TRUE(e.emuRecord().empty());
+}
+
+// ---- The Macro page's editing ----
+
+TEST_F(EditorTest, AutoDropsTheDelaysAndBackGivesZeroDelays) {
+    KeyEventList content = eventsOf({"A Down", "<40 ms>", "A UP", "<15 ms>", "B Down"});
+    content.setCycles(3);
+    KeyAssignmentEditor& e = openWithEntries(KeyMapPage::Macro, content);
+    EXPECT_EQ(e.toggleAutoInterval(), -2);
+    EXPECT_EQ(e.macroRecord().items(), (Names{"A Down", "A UP", "B Down"}));
+    EXPECT_TRUE(e.macroRecord().isAutoInterval());
+    EXPECT_EQ(e.macroRecord().cycles(), 3);
+    EXPECT_TRUE(e.macroList().child(0).sameContent(e.macroRecord()));
+    EXPECT_EQ(e.toggleAutoInterval(), +2);
+    EXPECT_EQ(e.macroRecord().items(), (Names{"A Down", "<0 ms>", "A UP", "<0 ms>", "B Down"}));
+    EXPECT_FALSE(e.macroRecord().isAutoInterval());
+    EXPECT_TRUE(e.macroList().child(0).sameContent(e.macroRecord()));
+}
+
+TEST_F(EditorTest, AutoOffCutsALongMacroToTheLimit) {
+    KeyEventList content(9);
+    for (int i = 0; i < 200; ++i)
+        content.append(i % 2 ? "A UP" : "A Down", {});
+    content.setAutoInterval(true);
+    KeyAssignmentEditor& e = openWithEntries(KeyMapPage::Macro, content);
+    EXPECT_EQ(e.toggleAutoInterval(), 127 - 200);
+    EXPECT_EQ(e.macroRecord().count(), KeyAssignmentEditor::kMaxMacroEntries);
+    EXPECT_EQ(e.macroRecord().items().back(), "A UP");
+}
+
+struct DelayCase {
+    const char* entry;
+    std::optional<std::string> number;
+};
+
+class SelectedDelay : public EditorTest, public ::testing::WithParamInterface<DelayCase> {};
+
+TEST_P(SelectedDelay, OnlyADelayEntryGivesItsNumber) {
+    KeyAssignmentEditor& e = openWithEntries(KeyMapPage::Macro, eventsOf({GetParam().entry}));
+    EXPECT_EQ(e.selectedDelayText(), GetParam().number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, SelectedDelay,
+                         ::testing::Values(DelayCase{"<35 ms>", "35"}, DelayCase{"<0 ms>", "0"},
+                                           DelayCase{"<12345 ms>", "12345"}, DelayCase{"A Down", std::nullopt},
+                                           DelayCase{"<35 ms", std::nullopt}, DelayCase{"<35> ms", std::nullopt}),
+                         [](const auto& shown) { return "Case" + std::to_string(shown.index); });
+
+TEST_F(EditorTest, TheSelectedDelayIsReplacedAndStored) {
+    KeyAssignmentEditor& e = openWithEntries(KeyMapPage::Macro, eventsOf({"A Down", "<40 ms>", "A UP"}));
+    ASSERT_TRUE(e.clickRecordRow(1));
+    e.setSelectedDelay(12345);
+    EXPECT_EQ(e.macroRecord().items(), (Names{"A Down", "<12345 ms>", "A UP"}));
+    EXPECT_EQ(e.macroList().child(0).items(), e.macroRecord().items());
+    EXPECT_EQ(e.selectedDelayText(), "12345");
+
+    KeyAssignmentEditor& empty = openWithEntries(KeyMapPage::Macro, KeyEventList(9));
+    empty.setSelectedDelay(5);
+    EXPECT_TRUE(empty.macroRecord().empty()) << "no entry to replace";
+}
+
+struct MouseCase {
+    const char* what;
+    bool autoInterval;
+    Names before;
+    int row;
+    int command;
+    std::optional<int> added;
+    Names after;
+};
+
+class MouseAction : public EditorTest, public ::testing::WithParamInterface<MouseCase> {};
+
+TEST_P(MouseAction, ChangesTheRecordAndReportsTheCountChange) {
+    const MouseCase& c = GetParam();
+    KeyEventList content(9);
+    for (const std::string& entry : c.before)
+        content.append(entry, {});
+    content.setAutoInterval(c.autoInterval);
+    KeyAssignmentEditor& e = openWithEntries(KeyMapPage::Macro, content);
+    EXPECT_EQ(e.runMouseAction(c.command, c.row), c.added);
+    EXPECT_EQ(e.macroRecord().items(), c.after);
+    EXPECT_EQ(e.macroList().child(0).items(), c.after);
+}
+
+const Names kPressRelease{"A Down", "<40 ms>", "A UP"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, MouseAction,
+    ::testing::Values(
+        MouseCase{"ClickIsFourEntries", false, kPressRelease, 2, KeyAssignmentEditor::kMenuRightClick, 4,
+                  {"A Down", "<40 ms>", "Mouse Key Right", "<0 ms>", "Mouse Key Right", "<0 ms>", "A UP"}},
+        MouseCase{"WheelBeforeADelay", false, kPressRelease, 1, KeyAssignmentEditor::kMenuWheelUp, 2,
+                  {"A Down", "<0 ms>", "Mouse Wheel Up", "<40 ms>", "A UP"}},
+        MouseCase{"MiddleWithAuto", true, {"A Down", "A UP"}, 1, KeyAssignmentEditor::kMenuMiddleRelease, 1,
+                  {"A Down", "Mouse Key Middle", "A UP"}},
+        MouseCase{"DeleteTakesThePartner", false, kPressRelease, 1, KeyAssignmentEditor::kMenuDelete, -2, {"A Down"}},
+        MouseCase{"DeleteTheOnlyEntry", false, {"A Down"}, 0, KeyAssignmentEditor::kMenuDelete, -1, {}},
+        MouseCase{"EmptyRow", false, kPressRelease, 3, KeyAssignmentEditor::kMenuLeftPress, std::nullopt, kPressRelease},
+        MouseCase{"RowPastTheView", false, kPressRelease, 9, KeyAssignmentEditor::kMenuLeftPress, std::nullopt,
+                  kPressRelease},
+        MouseCase{"NoCommand", false, kPressRelease, 0, 1134, std::nullopt, kPressRelease},
+        MouseCase{"UnusedCommandChangesNothing", false, kPressRelease, 0, 1146, 0, kPressRelease}),
+    [](const auto& shown) { return std::string(shown.param.what); });
+
+TEST_F(EditorTest, MouseEntriesPastTheLimitAreCutFromTheEnd) {
+    KeyEventList content(9);
+    for (int i = 0; i < KeyAssignmentEditor::kMaxMacroEntries; ++i)
+        content.append(i % 2 ? "<5 ms>" : "A Down", {});
+    KeyAssignmentEditor& e = openWithEntries(KeyMapPage::Macro, content);
+    EXPECT_EQ(e.runMouseAction(KeyAssignmentEditor::kMenuLeftClick, 0), 0);
+    EXPECT_EQ(e.macroRecord().count(), KeyAssignmentEditor::kMaxMacroEntries);
+    EXPECT_EQ(e.macroRecord().items().front(), "Mouse Key Left");
+    EXPECT_EQ(e.macroRecord().items().back(), "A Down") << "the list's own end was cut";
+}
+
+TEST_F(EditorTest, OnlyRowsOfTheViewThatHoldAnEntryTakeAMenu) {
+    KeyEventList content(9);
+    for (int i = 0; i < 20; ++i)
+        content.append("A Down", {});
+    KeyAssignmentEditor& e = openWithEntries(KeyMapPage::Macro, content);
+    EXPECT_TRUE(e.macroRowHoldsEntry(0));
+    EXPECT_TRUE(e.macroRowHoldsEntry(8));
+    EXPECT_FALSE(e.macroRowHoldsEntry(9)) << "the view has nine rows";
+    EXPECT_FALSE(e.macroRowHoldsEntry(-1));
+}
+
+}  // namespace
