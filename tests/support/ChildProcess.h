@@ -47,4 +47,9 @@ int openForReading(const std::string& path);
 long readSome(int fd, char* buffer, unsigned size);
 void closeReading(int fd);
 
+#ifdef _WIN32
+// UTF-8 as the UTF-16 the system's wide calls take.
+std::wstring widen(const std::string& utf8);
+#endif
+
 }  // namespace kx30test

@@ -12,14 +12,6 @@ namespace kx30test {
 
 namespace {
 
-std::wstring widen(const std::string& text) {
-    if (text.empty()) return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-    return wide;
-}
-
 // One argument as the C runtime's parser reads it back: quoted when it holds a space, a tab
 // or a quote, with the backslashes before a quote (or the closing quote) doubled.
 void appendQuoted(std::wstring& line, const std::wstring& arg) {
@@ -164,5 +156,13 @@ long readSome(int fd, char* buffer, unsigned size) {
 }
 
 void closeReading(int fd) { _close(fd); }
+
+std::wstring widen(const std::string& utf8) {
+    if (utf8.empty()) return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+    return wide;
+}
 
 }  // namespace kx30test
