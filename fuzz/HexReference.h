@@ -3,7 +3,7 @@
 // lines split first, each line checked by itself in the order of HexError.
 #include <string_view>
 
-#include "HexImage.h"
+#include "hwi/HexImage.h"
 
 namespace kx30fuzz {
 

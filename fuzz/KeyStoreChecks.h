@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "CVelaHWI.h"
 #include "ScriptedKeyboard.h"
+#include "hwi/CVelaHWI.h"
 
 namespace kx30fuzz {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "KeyboardUtil.h"
+#include "hwi/src/KeyboardUtil.h"
 
 namespace kx30fuzz {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "CVelaHWI.h"
-#include "Discovery.h"
+#include "hwi/CVelaHWI.h"
+#include "hwi/Discovery.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "AreaMask.h"
-#include "ShellServices.h"
-#include "SkinResources.h"
-#include "TransferTexts.h"
+#include "shell/AreaMask.h"
+#include "shell/ShellServices.h"
+#include "shell/SkinResources.h"
+#include "transfer/TransferTexts.h"
 
 namespace {
 

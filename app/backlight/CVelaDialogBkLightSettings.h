@@ -12,9 +12,9 @@
 #include <array>
 
 #include "BacklightItems.h"
-#include "KeyboardConfiguration.h"
-#include "SkinnedDialog.h"
-#include "TransferCommands.h"
+#include "model/KeyboardConfiguration.h"
+#include "shell/SkinnedDialog.h"
+#include "transfer/TransferCommands.h"
 
 struct ShellServices;
 class TransferRunner;

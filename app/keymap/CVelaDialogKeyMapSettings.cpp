@@ -10,10 +10,10 @@
 #include <QToolTip>
 
 #include "KeyMapHookTarget.h"
-#include "KeyboardConfiguration.h"
-#include "QtShellServices.h"
-#include "SkinQt.h"
-#include "SkinResources.h"
+#include "model/KeyboardConfiguration.h"
+#include "shell/QtShellServices.h"
+#include "shell/SkinQt.h"
+#include "shell/SkinResources.h"
 
 namespace {
 

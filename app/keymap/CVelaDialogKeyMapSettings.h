@@ -25,12 +25,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "CSkinScrollBar.h"
-#include "KeyAssignmentEditor.h"
 #include "KeyCapture.h"
-#include "KeyEventList.h"
 #include "KeyMapItemTable.h"
-#include "SkinnedWindow.h"
+#include "keymap/editor/KeyAssignmentEditor.h"
+#include "model/KeyEventList.h"
+#include "shell/CSkinScrollBar.h"
+#include "shell/SkinnedWindow.h"
 
 class KeyboardConfiguration;
 class KeyMapHookTarget;

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "KeyboardHook.h"
+#include "hwi/KeyboardHook.h"
 
 #if defined(_WIN32)
 #  include <windows.h>

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "DecodedKey.h"
+#include "keymap/editor/DecodedKey.h"
 
 class IHookTarget;
 

@@ -9,9 +9,9 @@
 #include <optional>
 
 #include "KeyMapHookTarget.h"
-#include "KeyboardConfiguration.h"
-#include "SkinQt.h"
-#include "ShellServices.h"
+#include "model/KeyboardConfiguration.h"
+#include "shell/ShellServices.h"
+#include "shell/SkinQt.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "CVelaDialogKeyMapSettings.h"
-#include "HwiSinks.h"
-#include "PostToWindow.h"
+#include "hwi/HwiSinks.h"
+#include "shell/PostToWindow.h"
 
 class KeyMapHookTarget final : public IHookTarget {
 public:

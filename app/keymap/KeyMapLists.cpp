@@ -12,8 +12,8 @@
 #include <string>
 
 #include "KeyMapFields.h"
-#include "KeyboardConfiguration.h"
-#include "SkinQt.h"
+#include "model/KeyboardConfiguration.h"
+#include "shell/SkinQt.h"
 
 int CVelaDialogKeyMapSettings::pageListFirstRow() const {
     switch (editor_.page()) {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "KeyMapFields.h"
-#include "KeyboardConfiguration.h"
+#include "model/KeyboardConfiguration.h"
 
 namespace {
 

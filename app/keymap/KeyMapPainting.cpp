@@ -9,9 +9,9 @@
 
 #include <string>
 
-#include "KeyboardConfiguration.h"
-#include "SkinQt.h"
-#include "SkinResources.h"
+#include "model/KeyboardConfiguration.h"
+#include "shell/SkinQt.h"
+#include "shell/SkinResources.h"
 
 namespace {
 

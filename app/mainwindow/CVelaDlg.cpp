@@ -1,15 +1,15 @@
 #include "CVelaDlg.h"
 
 #include "DeviceWatcher.h"
-#include "Discovery.h"
-#include "FileFilter.h"
-#include "KeyboardAccessText.h"
-#include "KeyboardConfiguration.h"
-#include "Language.h"
 #include "ProfileStore.h"
 #include "ProgramIcon.h"
-#include "SkinQt.h"
-#include "SkinResources.h"
+#include "hwi/Discovery.h"
+#include "model/KeyboardConfiguration.h"
+#include "shell/FileFilter.h"
+#include "shell/Language.h"
+#include "shell/SkinQt.h"
+#include "shell/SkinResources.h"
+#include "transfer/jobs/KeyboardAccessText.h"
 
 #include <QCoreApplication>
 #include <QCursor>

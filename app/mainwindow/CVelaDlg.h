@@ -20,8 +20,8 @@
 #include <memory>
 
 #include "MainWindowLogic.h"
-#include "ShellServices.h"
-#include "SkinnedWindow.h"
+#include "shell/ShellServices.h"
+#include "shell/SkinnedWindow.h"
 
 class DeviceWatcher;
 class KeyboardConfiguration;

@@ -1,7 +1,7 @@
 #include "MainWindowLogic.h"
 
-#include "KeyCatalogue.h"
-#include "KeyboardConfiguration.h"
+#include "model/KeyboardConfiguration.h"
+#include "model/KeyCatalogue.h"
 
 int hotItemAt(const MainWindowItemTable& items, int x, int y) {
     for (int i = 0; i < kMainWindowItemCount; ++i) {

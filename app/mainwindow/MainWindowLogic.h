@@ -7,7 +7,7 @@
 #include <string>
 
 #include "MainWindowItems.h"
-#include "WindowFrame.h"
+#include "shell/WindowFrame.h"
 
 class KeyboardConfiguration;
 

@@ -1,7 +1,7 @@
 #include "MainWindowStartup.h"
 
-#include "KeyboardConfiguration.h"
 #include "ProfileStore.h"
+#include "model/KeyboardConfiguration.h"
 
 CVelaApp::Startup mainWindowStartup(KeyboardConfiguration& configuration, CVelaDlg::Commands commands,
                                     CVelaDlg::Options options) {

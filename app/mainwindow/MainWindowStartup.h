@@ -2,8 +2,8 @@
 // What the program's start-up runs: the key catalogue first (which also sets the language to
 // English), then the main window, modally, on the application's skin and desktop seams.
 
-#include "CVelaApp.h"
 #include "CVelaDlg.h"
+#include "shell/CVelaApp.h"
 
 class KeyboardConfiguration;
 

@@ -1,7 +1,7 @@
 #include "ProfileStore.h"
 
-#include "KeyboardConfiguration.h"
-#include "Profile.h"
+#include "model/KeyboardConfiguration.h"
+#include "model/Profile.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // (IProgressSink) and the job's end. Implementations post to their window and return at once;
 // both calls come from the job's worker thread.
 
-#include "HwiSinks.h"
+#include "hwi/HwiSinks.h"
 
 class ITransferWindow : public IProgressSink {
 public:

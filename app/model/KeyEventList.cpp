@@ -4,8 +4,8 @@
 #include <climits>
 #include <utility>
 
-#include "CXmlDocument.h"
-#include "Utf.h"
+#include "xml/CXmlDocument.h"
+#include "xml/Utf.h"
 
 int KeyEventList::indexOfRow(int row) const {
     // 64-bit sum: a huge row plus ViewStartAt must not overflow into a valid index.

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "XmlOutcome.h"
+#include "xml/XmlOutcome.h"
 
 class CXmlDocument;
 

@@ -10,12 +10,12 @@
 #include <span>
 #include <string>
 
-#include "CVelaHWI.h"
 #include "ITransferWindow.h"
 #include "KeyCatalogue.h"
 #include "KeyEventList.h"
 #include "KeyFunctionKind.h"
 #include "PerKeyTable.h"
+#include "hwi/CVelaHWI.h"
 
 class KeyboardConfiguration {
 public:

@@ -7,9 +7,9 @@
 #include <optional>
 #include <utility>
 
-#include "CXmlDocument.h"
-#include "Utf.h"
-#include "XmlTextFile.h"
+#include "xml/CXmlDocument.h"
+#include "xml/Utf.h"
+#include "xml/XmlTextFile.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <cstring>
 #include <optional>
 
-#include "CVelaApp.h"
-#include "CVelaDialogBkLightSettings.h"
-#include "KeyAssignment.h"
-#include "KeyboardConfiguration.h"
-#include "MainWindowStartup.h"
-#include "TransferCommands.h"
-#include "TransferRunner.h"
+#include "backlight/CVelaDialogBkLightSettings.h"
+#include "keymap/KeyAssignment.h"
+#include "mainwindow/MainWindowStartup.h"
+#include "model/KeyboardConfiguration.h"
+#include "shell/CVelaApp.h"
+#include "transfer/TransferCommands.h"
+#include "transfer/TransferRunner.h"
 
 namespace {
 // The one configuration of the process. It outlives every window; its destruction at exit

@@ -4,11 +4,11 @@
 #include <QPainter>
 
 #include "CVelaDialogProgress.h"
-#include "FirmwareJob.h"
-#include "KeyboardConfiguration.h"
-#include "ShellServices.h"
-#include "SkinResources.h"
 #include "TransferTexts.h"
+#include "model/KeyboardConfiguration.h"
+#include "shell/ShellServices.h"
+#include "shell/SkinResources.h"
+#include "transfer/jobs/FirmwareJob.h"
 
 namespace {
 

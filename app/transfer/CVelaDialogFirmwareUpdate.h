@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "FirmwareItems.h"
-#include "SkinnedDialog.h"
 #include "TransferRunner.h"
+#include "shell/SkinnedDialog.h"
 
 class KeyboardConfiguration;
 class QLineEdit;

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "KeyboardConfiguration.h"
+#include "model/KeyboardConfiguration.h"
 
 namespace {
 

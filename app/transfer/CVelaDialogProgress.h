@@ -14,9 +14,9 @@
 #include <functional>
 
 #include "ProgressItems.h"
-#include "SkinnedDialog.h"
-#include "TransferJobs.h"
 #include "TransferRunner.h"
+#include "shell/SkinnedDialog.h"
+#include "transfer/jobs/TransferJobs.h"
 
 class KeyboardConfiguration;
 

@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "CVelaDialogFirmwareUpdate.h"
-#include "KeyboardConfiguration.h"
-#include "ShellServices.h"
 #include "TransferRunner.h"
 #include "TransferTexts.h"
-#include "VerifiedWrite.h"
+#include "model/KeyboardConfiguration.h"
+#include "shell/ShellServices.h"
+#include "transfer/jobs/VerifiedWrite.h"
 
 namespace {
 

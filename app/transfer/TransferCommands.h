@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "CVelaDialogProgress.h"
-#include "Verify.h"
+#include "transfer/jobs/Verify.h"
 
 class KeyboardConfiguration;
 class QWidget;

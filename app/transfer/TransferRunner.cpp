@@ -2,7 +2,7 @@
 
 #include <QMetaObject>
 
-#include "KeyboardConfiguration.h"
+#include "model/KeyboardConfiguration.h"
 
 // The ITransferWindow the library and the jobs see: forwards to the runner, which queues
 // the message to the GUI thread.

@@ -1,8 +1,8 @@
 #pragma once
 // The messages the transfer windows show, in both interface languages (UTF-8).
 
-#include "FirmwareJob.h"
 #include "shell/SkinItem.h"
+#include "transfer/jobs/FirmwareJob.h"
 
 namespace transfer_texts {
 

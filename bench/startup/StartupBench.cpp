@@ -2,7 +2,7 @@
 // builds it: each iteration spawns a fresh process against the emulator. Needs an X display
 // (run under scripts/with-xvfb). Manual time is the probe's own spawn-to-first-frame figure.
 
-#include "EmulatorProcess.h"
+#include "tests/support/EmulatorProcess.h"
 
 #include <benchmark/benchmark.h>
 

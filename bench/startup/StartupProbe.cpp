@@ -2,10 +2,10 @@
 // moment the parent spawned it (argv[1], steady-clock nanoseconds) and the peak resident
 // memory (VmHWM, kB), then closes the window.
 
-#include "CVelaApp.h"
-#include "KeyboardConfiguration.h"
-#include "MainWindowStartup.h"
-#include "ProfileStore.h"
+#include "mainwindow/MainWindowStartup.h"
+#include "mainwindow/ProfileStore.h"
+#include "model/KeyboardConfiguration.h"
+#include "shell/CVelaApp.h"
 
 #include <QTimer>
 

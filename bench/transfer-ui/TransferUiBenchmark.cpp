@@ -16,13 +16,13 @@
 #include <cstdio>
 #include <memory>
 
-#include "CVelaDialogFirmwareUpdate.h"
-#include "EmulatorProcess.h"
-#include "FakeShellServices.h"
-#include "KeyboardConfiguration.h"
-#include "SkinResources.h"
-#include "TransferCommands.h"
-#include "TransferRunner.h"
+#include "model/KeyboardConfiguration.h"
+#include "shell/SkinResources.h"
+#include "tests/support/EmulatorProcess.h"
+#include "tests/support/FakeShellServices.h"
+#include "transfer/CVelaDialogFirmwareUpdate.h"
+#include "transfer/TransferCommands.h"
+#include "transfer/TransferRunner.h"
 
 using namespace std::chrono_literals;
 

@@ -21,8 +21,8 @@
 #include <ctime>
 #include <vector>
 
-#include "CVelaHWI.h"
-#include "KeyboardUtil.h"
+#include "hwi/CVelaHWI.h"
+#include "hwi/src/KeyboardUtil.h"
 
 namespace {
 

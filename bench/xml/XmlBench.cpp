@@ -23,8 +23,8 @@
 #include <string>
 #include <tinyxml2.h>
 
-#include "CXmlDocument.h"
-#include "Utf.h"
+#include "xml/CXmlDocument.h"
+#include "xml/Utf.h"
 
 // The counting allocator pairs operator new with free() on purpose.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"

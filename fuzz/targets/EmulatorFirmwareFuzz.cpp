@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "CVelaHWI.h"
-#include "FuzzCheck.h"
-#include "KeyStoreChecks.h"
-#include "KeyboardFirmware.h"
-#include "KeyboardMemory.h"
+#include "emulator/KeyboardFirmware.h"
+#include "emulator/KeyboardMemory.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/KeyStoreChecks.h"
+#include "hwi/CVelaHWI.h"
 
 namespace {
 

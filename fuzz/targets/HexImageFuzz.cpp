@@ -4,10 +4,10 @@
 // line-by-line one on the fault, its line and the number of records.
 #include <string_view>
 
-#include "CVelaHWI.h"
-#include "HexReference.h"
-#include "ScriptedKeyboard.h"
-#include "HexImage.h"
+#include "fuzz/HexReference.h"
+#include "fuzz/ScriptedKeyboard.h"
+#include "hwi/CVelaHWI.h"
+#include "hwi/HexImage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -3,9 +3,9 @@
 // read back through the keyboard's records.
 #include <cstring>
 
-#include "CVelaHWI.h"
-#include "ScriptedKeyboard.h"
-#include "KeyStoreChecks.h"
+#include "fuzz/KeyStoreChecks.h"
+#include "fuzz/ScriptedKeyboard.h"
+#include "hwi/CVelaHWI.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     CVelaHWI hwi;

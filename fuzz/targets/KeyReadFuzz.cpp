@@ -1,9 +1,9 @@
 // A hostile keyboard answers the key request with arbitrary reports. The read must end
 // (true or false) without reading or writing outside its buffers, and whatever it stored
 // must be a configuration the store takes again and that survives a write and a read back.
-#include "CVelaHWI.h"
-#include "ScriptedKeyboard.h"
-#include "KeyStoreChecks.h"
+#include "fuzz/KeyStoreChecks.h"
+#include "fuzz/ScriptedKeyboard.h"
+#include "hwi/CVelaHWI.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     CVelaHWI hwi;

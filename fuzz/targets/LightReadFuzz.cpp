@@ -3,8 +3,8 @@
 // and the version text always ends within its 63 characters.
 #include <cwchar>
 
-#include "CVelaHWI.h"
-#include "ScriptedKeyboard.h"
+#include "fuzz/ScriptedKeyboard.h"
+#include "hwi/CVelaHWI.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;

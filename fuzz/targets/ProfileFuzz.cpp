@@ -4,10 +4,10 @@
 // Every input starts from the same configuration, so a finding reproduces on its own (a
 // configuration left over from the previous input would make the outcome depend on the
 // order of the inputs), and the save of that starting point is made once.
-#include "FuzzFiles.h"
-#include "FuzzCheck.h"
-#include "KeyboardConfiguration.h"
-#include "Profile.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzFiles.h"
+#include "model/KeyboardConfiguration.h"
+#include "model/Profile.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "CXmlDocument.h"
-#include "FuzzCheck.h"
-#include "Utf.h"
-#include "XmlFlags.h"
+#include "fuzz/FuzzCheck.h"
+#include "xml/CXmlDocument.h"
+#include "xml/Utf.h"
+#include "xml/XmlFlags.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Arbitrary bytes as an XML file: reading detects the encoding and decodes without reading
 // outside the file; writing the text back with the detected flags and reading it again
 // gives the same text whenever the file was UTF-16 (which holds every unit as it is).
-#include "CXmlDocument.h"
-#include "FuzzFiles.h"
-#include "FuzzCheck.h"
-#include "XmlFlags.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzFiles.h"
+#include "xml/CXmlDocument.h"
+#include "xml/XmlFlags.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto in = kx30fuzz::scratchFile("in.xml");

@@ -1,13 +1,13 @@
-#include "CVelaHWI.h"
+#include "hwi/CVelaHWI.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 
-#include "Discovery.h"
-#include "HexImage.h"
 #include "KeyboardDefine.h"
 #include "KeyboardUtil.h"
+#include "hwi/Discovery.h"
+#include "hwi/HexImage.h"
 
 CVelaHWI::CVelaHWI() = default;
 
@@ -143,4 +143,12 @@ bool CVelaHWI::WriteFirmwareToKeyboard(char* text, int length, IProgressSink* pr
     // length bounds the text; a zero byte before it ends the text as well.
     return downloadFirmware(*transport, std::string_view(text, static_cast<std::size_t>(length)),
                             progress);
+}
+
+std::vector<int> storedKeyConfiguration(int level, int key, const int* values, int count) {
+    const auto definition = CKeyDefine::fromConfiguration(level + 1, key, values, count);
+    if (!definition) return {};
+    std::vector<int> stored(static_cast<std::size_t>(definition->configurationSize()));
+    definition->toConfiguration(stored.data());
+    return stored;
 }

@@ -1,4 +1,4 @@
-#include "Discovery.h"
+#include "hwi/Discovery.h"
 
 #include <fcntl.h>
 #include <hidapi.h>

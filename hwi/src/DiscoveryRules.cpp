@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Discovery.h"
+#include "hwi/Discovery.h"
 
 namespace {
 

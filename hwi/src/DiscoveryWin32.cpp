@@ -16,9 +16,9 @@ extern "C" {
 #include <string>
 #include <vector>
 
-#include "Discovery.h"
 #include "HidWin32.h"
 #include "ReportChannels.h"
+#include "hwi/Discovery.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "HexImage.h"
+#include "hwi/HexImage.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "HwiSinks.h"
+#include "hwi/HwiSinks.h"
 
 IProgressSink::~IProgressSink() = default;
 IHookTarget::~IHookTarget() = default;

@@ -1,6 +1,6 @@
 // The platform-independent half of the keyboard capture: who the target is, the order of
 // install and uninstall, and the hook procedure that posts to the target.
-#include "KeyboardHook.h"
+#include "hwi/KeyboardHook.h"
 
 #include <mutex>
 

@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #include "HookBackend.h"
-#include "KeyboardHook.h"
+#include "hwi/KeyboardHook.h"
 
 // KeyBoardProc is the platform's HOOKPROC without its header in the public one.
 static_assert(std::is_same_v<HookMessageParam, WPARAM> && std::is_same_v<HookRecordParam, LPARAM> &&

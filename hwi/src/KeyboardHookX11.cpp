@@ -21,8 +21,8 @@
 #include <thread>
 
 #include "HookBackend.h"
-#include "KeyboardHook.h"
 #include "X11KeyTable.h"
+#include "hwi/KeyboardHook.h"
 
 namespace {
 

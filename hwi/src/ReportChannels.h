@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Discovery.h"
 #include "KeyboardUtil.h"
+#include "hwi/Discovery.h"
 
 // The emulator at an address (the text after "emulator:", see parseEmulatorAddress): TCP on
 // the loopback on every platform, a Unix-domain socket where the platform has them. Never

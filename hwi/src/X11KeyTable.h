@@ -20,7 +20,7 @@
 #include <bitset>
 #include <cstdint>
 
-#include "KeyboardHook.h"
+#include "hwi/KeyboardHook.h"
 
 inline constexpr unsigned kXKeycodeOffset = 8;     // X key code = evdev code + 8
 inline constexpr std::uint8_t kVkUnknown = 0xFF;  // a key without virtual-key code

@@ -2,11 +2,11 @@
 // Cancel, Default and Program leave in the configuration and send to the keyboard.
 #include <gtest/gtest.h>
 
-#include "CVelaDialogBkLightSettings.h"
-#include "FakeShellServices.h"
-#include "TransferRunner.h"
-#include "TransferTexts.h"
-#include "TransferUiSupport.h"
+#include "backlight/CVelaDialogBkLightSettings.h"
+#include "tests/support/FakeShellServices.h"
+#include "tests/transfer/TransferUiSupport.h"
+#include "transfer/TransferRunner.h"
+#include "transfer/TransferTexts.h"
 
 using namespace std::chrono_literals;
 using namespace kx30uitest;

@@ -26,15 +26,15 @@
 #include <thread>
 #include <vector>
 
-#include "EmulatorProcess.h"
-#include "KeyMapItems.h"
-#include "KeyTable.h"
-#include "KeyboardConfiguration.h"
-#include "Profile.h"
-#include "TransferJobs.h"
 #include "KeyboardReadBack.h"
 #include "ProgramProcess.h"
 #include "XDesktop.h"
+#include "keymap/KeyMapItems.h"
+#include "model/KeyboardConfiguration.h"
+#include "model/KeyTable.h"
+#include "model/Profile.h"
+#include "tests/support/EmulatorProcess.h"
+#include "transfer/jobs/TransferJobs.h"
 
 extern char** environ;
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "KeyboardConfiguration.h"
-#include "TransferJobs.h"
+#include "model/KeyboardConfiguration.h"
+#include "transfer/jobs/TransferJobs.h"
 
 namespace e2e {
 

@@ -5,14 +5,14 @@
 // and the program's box must come out the same size. Screenshots of every step go to
 // screenshots/transfers-*.png in the build folder.
 
-#include "EmulatorProcess.h"
+#include "tests/support/EmulatorProcess.h"
 
+#include "ProgramProcess.h"
+#include "XDesktop.h"
 #include "backlight/BacklightItems.h"
 #include "mainwindow/MainWindowItems.h"
 #include "transfer/FirmwareItems.h"
 #include "transfer/TransferTexts.h"
-#include "ProgramProcess.h"
-#include "XDesktop.h"
 
 #include <QAbstractButton>
 #include <QApplication>

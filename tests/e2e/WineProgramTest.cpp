@@ -4,10 +4,10 @@
 // of the .exe files), KX30_WINE and KX30_WINDOWS_INSTALLER (the NSIS installer) set; without
 // them it skips. Screenshots go to screenshots/wine-*.png in the build folder.
 
-#include "EmulatorProcess.h"
 #include "KeyboardReadBack.h"
 #include "ProgramProcess.h"
 #include "XDesktop.h"
+#include "tests/support/EmulatorProcess.h"
 
 #include "keymap/KeyMapItems.h"
 #include "mainwindow/MainWindowItems.h"

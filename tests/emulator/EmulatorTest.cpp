@@ -16,8 +16,8 @@
 #include <thread>
 #include <tuple>
 
-#include "EmulatorProcess.h"
-#include "RawClient.h"
+#include "tests/support/EmulatorProcess.h"
+#include "tests/support/RawClient.h"
 
 using namespace std::chrono_literals;
 using kx30test::EmulatorProcess;

@@ -14,10 +14,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "CVelaHWI.h"
-#include "Discovery.h"
 #include "TcpListen.h"
-#include "KeyboardUtil.h"
+#include "hwi/CVelaHWI.h"
+#include "hwi/Discovery.h"
+#include "hwi/src/KeyboardUtil.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "Discovery.h"
+#include "hwi/Discovery.h"
 
 namespace {
 

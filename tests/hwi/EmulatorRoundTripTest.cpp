@@ -10,9 +10,9 @@
 #include <tuple>
 #include <vector>
 
-#include "CVelaHWI.h"
-#include "EmulatorProcess.h"
-#include "HwiSinks.h"
+#include "hwi/CVelaHWI.h"
+#include "hwi/HwiSinks.h"
+#include "tests/support/EmulatorProcess.h"
 
 namespace {
 

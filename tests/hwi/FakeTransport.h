@@ -9,8 +9,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "HwiSinks.h"
-#include "KeyboardUtil.h"
+#include "hwi/HwiSinks.h"
+#include "hwi/src/KeyboardUtil.h"
 
 using Report = std::array<std::uint8_t, kReportSize>;
 using Payload = std::array<std::uint8_t, kPayloadSize>;

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "CVelaHWI.h"
 #include "FakeTransport.h"
-#include "HexImage.h"
+#include "hwi/CVelaHWI.h"
+#include "hwi/HexImage.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "KeyCodeTables.h"
-#include "KeyboardHook.h"
-#include "X11KeyTable.h"
+#include "hwi/KeyboardHook.h"
+#include "hwi/src/X11KeyTable.h"
+#include "model/KeyCodeTables.h"
 
 std::ostream& operator<<(std::ostream& os, const HookedKey& k) {
     return os << std::hex << "{0x" << k.wParam << ", 0x" << k.lParam << "}" << std::dec;

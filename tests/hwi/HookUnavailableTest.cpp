@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "KeyboardHook.h"
+#include "hwi/KeyboardHook.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "KeyboardHook.h"
+#include "hwi/KeyboardHook.h"
 
 std::ostream& operator<<(std::ostream& os, const HookedKey& k) {
     return os << std::hex << "{0x" << k.wParam << ", 0x" << k.lParam << "}" << std::dec;

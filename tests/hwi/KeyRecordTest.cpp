@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "KeyDefine.h"
+#include "hwi/src/KeyDefine.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <thread>
 
-#include "CVelaHWI.h"
-#include "KeyboardUtil.h"
 #include "TcpListen.h"
+#include "hwi/CVelaHWI.h"
+#include "hwi/src/KeyboardUtil.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "CVelaHWI.h"
 #include "FakeTransport.h"
+#include "hwi/CVelaHWI.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "CVelaHWI.h"
-#include "Discovery.h"
-#include "KeyboardHook.h"
-#include "KeyboardUtil.h"
+#include "hwi/CVelaHWI.h"
+#include "hwi/Discovery.h"
+#include "hwi/KeyboardHook.h"
+#include "hwi/src/KeyboardUtil.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "KeyEventList.h"
-#include "KeyboardConfiguration.h"
+#include "model/KeyboardConfiguration.h"
+#include "model/KeyEventList.h"
 
 // A list of entries without nested lists.
 inline KeyEventList eventsOf(std::initializer_list<const char*> entries, int sizeOfView = 9) {

@@ -17,13 +17,13 @@
 #include <utility>
 #include <vector>
 
-#include "CVelaDialogKeyMapSettings.h"
-#include "FakeShellServices.h"
-#include "HwiSinks.h"
-#include "KeyCapture.h"
 #include "KeyAssignmentTesting.h"
-#include "KeyboardConfiguration.h"
-#include "SkinResources.h"
+#include "hwi/HwiSinks.h"
+#include "keymap/CVelaDialogKeyMapSettings.h"
+#include "keymap/KeyCapture.h"
+#include "model/KeyboardConfiguration.h"
+#include "shell/SkinResources.h"
+#include "tests/support/FakeShellServices.h"
 
 SkinResources& testSkin();
 

@@ -1,7 +1,7 @@
 // The item table's lookups: first match in table order, pages, run-time texts.
 #include <gtest/gtest.h>
 
-#include "KeyMapItemTable.h"
+#include "keymap/KeyMapItemTable.h"
 
 namespace {
 

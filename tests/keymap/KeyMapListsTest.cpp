@@ -2,7 +2,7 @@
 // Delete, the number fields, and scrolling with the skinned bars.
 #include "KeyMapFixture.h"
 
-#include "ScrollRepeatTimer.h"
+#include "shell/ScrollRepeatTimer.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 
 #include <chrono>
 
-#include "CVelaDlg.h"
-#include "EmulatorProcess.h"
-#include "FakeShellServices.h"
-#include "KeyAssignment.h"
-#include "KeyTable.h"
-#include "ProfileStore.h"
-#include "TransferJobs.h"
+#include "keymap/KeyAssignment.h"
+#include "mainwindow/CVelaDlg.h"
+#include "mainwindow/ProfileStore.h"
+#include "model/KeyTable.h"
+#include "tests/support/EmulatorProcess.h"
+#include "tests/support/FakeShellServices.h"
+#include "transfer/jobs/TransferJobs.h"
 
 using namespace std::chrono_literals;
 

@@ -4,8 +4,8 @@
 
 #include <chrono>
 
-#include "EmulatorProcess.h"
-#include "TransferJobs.h"
+#include "tests/support/EmulatorProcess.h"
+#include "transfer/jobs/TransferJobs.h"
 
 using namespace std::chrono_literals;
 

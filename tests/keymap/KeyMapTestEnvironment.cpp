@@ -1,7 +1,7 @@
 // One QApplication and one set of skin resources (the real skin bundle) for every test of
 // the executable.
 #include "KeyMapFixture.h"
-#include "QtTestEnvironment.h"
+#include "tests/support/QtTestEnvironment.h"
 
 namespace {
 

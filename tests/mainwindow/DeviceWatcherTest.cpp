@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "DeviceWatcher.h"
+#include "mainwindow/DeviceWatcher.h"
 
 namespace {
 

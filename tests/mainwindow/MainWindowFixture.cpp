@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "KeyTable.h"
+#include "model/KeyTable.h"
 
 #include <QApplication>
 #include <QDir>

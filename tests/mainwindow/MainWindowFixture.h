@@ -3,12 +3,12 @@
 // desktop seams and the profile store replaced by fakes that record what they were asked.
 // The window reports every rectangle it invalidates, so tests see exactly what repaints.
 
-#include "CVelaDlg.h"
-#include "EmulatorProcess.h"
-#include "FakeShellServices.h"
-#include "KeyboardConfiguration.h"
-#include "ProfileStore.h"
-#include "SkinResources.h"
+#include "mainwindow/CVelaDlg.h"
+#include "mainwindow/ProfileStore.h"
+#include "model/KeyboardConfiguration.h"
+#include "shell/SkinResources.h"
+#include "tests/support/EmulatorProcess.h"
+#include "tests/support/FakeShellServices.h"
 
 #include <QTest>
 #include <QWindow>

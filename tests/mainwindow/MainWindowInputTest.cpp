@@ -3,7 +3,7 @@
 
 #include "MainWindowFixture.h"
 
-#include "KeyTable.h"
+#include "model/KeyTable.h"
 
 #include <QPlainTextEdit>
 

@@ -1,9 +1,9 @@
 // The window's decisions without a window: where a point lies, which item a click hits, and
 // what the information box says.
 
-#include "KeyTable.h"
-#include "KeyboardConfiguration.h"
-#include "MainWindowLogic.h"
+#include "mainwindow/MainWindowLogic.h"
+#include "model/KeyboardConfiguration.h"
+#include "model/KeyTable.h"
 
 #include <gtest/gtest.h>
 

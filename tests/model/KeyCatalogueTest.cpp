@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "KeyCatalogue.h"
-#include "KeyTable.h"
+#include "model/KeyCatalogue.h"
+#include "model/KeyTable.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "KeyEventList.h"
+#include "model/KeyEventList.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "KeyboardConfiguration.h"
+#include "model/KeyboardConfiguration.h"
 
 namespace {
 

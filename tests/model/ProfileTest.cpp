@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "CXmlDocument.h"
-#include "Profile.h"
-#include "Utf.h"
+#include "model/Profile.h"
+#include "xml/CXmlDocument.h"
+#include "xml/Utf.h"
 
 namespace fs = std::filesystem;
 

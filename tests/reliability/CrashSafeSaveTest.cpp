@@ -16,7 +16,7 @@
 #include <random>
 #include <string>
 
-#include "CXmlDocument.h"
+#include "xml/CXmlDocument.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "CVelaHWI.h"
-#include "EmulatorProcess.h"
-#include "KeyboardUtil.h"
 #include "Transfers.h"
+#include "hwi/CVelaHWI.h"
+#include "hwi/src/KeyboardUtil.h"
+#include "tests/support/EmulatorProcess.h"
 
 namespace {
 

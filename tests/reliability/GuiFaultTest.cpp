@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "CVelaDialogBkLightSettings.h"
-#include "CVelaDialogFirmwareUpdate.h"
-#include "FakeShellServices.h"
-#include "TransferCommands.h"
-#include "TransferTexts.h"
-#include "TransferUiSupport.h"
+#include "backlight/CVelaDialogBkLightSettings.h"
+#include "tests/support/FakeShellServices.h"
+#include "tests/transfer/TransferUiSupport.h"
+#include "transfer/CVelaDialogFirmwareUpdate.h"
+#include "transfer/TransferCommands.h"
+#include "transfer/TransferTexts.h"
 
 using namespace std::chrono_literals;
 using namespace kx30uitest;

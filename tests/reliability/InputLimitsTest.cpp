@@ -15,12 +15,12 @@
 #include <functional>
 #include <string>
 
-#include "CVelaHWI.h"
-#include "CXmlDocument.h"
-#include "HexImage.h"
-#include "KeyboardConfiguration.h"
-#include "KeyboardUtil.h"
-#include "Profile.h"
+#include "hwi/CVelaHWI.h"
+#include "hwi/HexImage.h"
+#include "hwi/src/KeyboardUtil.h"
+#include "model/KeyboardConfiguration.h"
+#include "model/Profile.h"
+#include "xml/CXmlDocument.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <deque>
 #include <memory>
 
-#include "CVelaHWI.h"
-#include "KeyboardUtil.h"
 #include "Transfers.h"
+#include "hwi/CVelaHWI.h"
+#include "hwi/src/KeyboardUtil.h"
 
 namespace {
 

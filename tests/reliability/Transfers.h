@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "CVelaHWI.h"
+#include "hwi/CVelaHWI.h"
 
 namespace reliability {
 

@@ -1,5 +1,5 @@
-#include "AreaMask.h"
-#include "SkinItem.h"
+#include "shell/AreaMask.h"
+#include "shell/SkinItem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "PostToWindow.h"
+#include "shell/PostToWindow.h"
 
 #include <QTest>
 #include <QThread>

@@ -3,8 +3,8 @@
 // and every notification recorded; optionally a parent that moves the position the way the
 // key assignment dialog does.
 
-#include "CSkinScrollBar.h"
-#include "ScrollRepeatTimer.h"
+#include "shell/CSkinScrollBar.h"
+#include "shell/ScrollRepeatTimer.h"
 
 #include <QPainter>
 #include <QTest>

@@ -1,6 +1,6 @@
 // A scroll bar drawn from a skin painted like the real one (chevrons, a rounded thumb, a
 // groove; hot and pressed rows lighter), saved as a PNG for a person to look at.
-#include "CSkinScrollBar.h"
+#include "shell/CSkinScrollBar.h"
 
 #include <QDir>
 #include <QPainter>

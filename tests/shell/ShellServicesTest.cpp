@@ -1,6 +1,6 @@
-#include "FakeShellServices.h"
-#include "FileFilter.h"
-#include "QtShellServices.h"
+#include "shell/FileFilter.h"
+#include "shell/QtShellServices.h"
+#include "tests/support/FakeShellServices.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,5 +1,5 @@
 // One QApplication for every test of the executable, made before the first test runs.
-#include "QtTestEnvironment.h"
+#include "tests/support/QtTestEnvironment.h"
 
 namespace {
 

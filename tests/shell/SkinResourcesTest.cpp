@@ -1,10 +1,10 @@
-#include "AreaMask.h"
-#include "CSkinScrollBar.h"
-#include "CVelaApp.h"
-#include "FakeShellServices.h"
-#include "Language.h"
-#include "SkinItem.h"
-#include "SkinResources.h"
+#include "shell/AreaMask.h"
+#include "shell/CSkinScrollBar.h"
+#include "shell/CVelaApp.h"
+#include "shell/Language.h"
+#include "shell/SkinItem.h"
+#include "shell/SkinResources.h"
+#include "tests/support/FakeShellServices.h"
 
 #include <QFile>
 #include <QFontInfo>

@@ -1,6 +1,6 @@
 // The real tray backend on a real X display with a notification-area host (run under
 // with-xvfb --tray). Skips where no notification area can be found.
-#include "QtShellServices.h"
+#include "shell/QtShellServices.h"
 
 #include <QPixmap>
 #include <QTest>

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "WindowFrame.h"
+#include "shell/WindowFrame.h"
 
 namespace {
 

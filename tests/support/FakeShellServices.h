@@ -3,7 +3,7 @@
 // asked and replies with the answers queued beforehand. With no answer queued a dialog
 // counts as cancelled.
 
-#include "ShellServices.h"
+#include "shell/ShellServices.h"
 
 #include <deque>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "ProfileFixtures.h"
 
-#include "KeyArrays.h"
+#include "transfer/jobs/KeyArrays.h"
 
 namespace kx30test {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "KeyboardConfiguration.h"
+#include "model/KeyboardConfiguration.h"
 
 namespace kx30test {
 

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QResource>
 
-#include "SkinResources.h"
+#include "shell/SkinResources.h"
 
 namespace kx30test {
 

@@ -9,8 +9,8 @@
 #include <random>
 #include <sstream>
 
-#include "ChildProcess.h"
 #include "CtlRunner.h"
+#include "tests/support/ChildProcess.h"
 
 namespace kx30test {
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "CtlRunner.h"
-#include "EmulatorProcess.h"
-#include "Profile.h"
-#include "ProfileFixtures.h"
-#include "Verify.h"
+#include "model/Profile.h"
+#include "tests/support/EmulatorProcess.h"
+#include "tests/support/ProfileFixtures.h"
+#include "transfer/jobs/Verify.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "CtlRunner.h"
-#include "Discovery.h"
-#include "Profile.h"
-#include "ProfileFixtures.h"
+#include "hwi/Discovery.h"
+#include "model/Profile.h"
+#include "tests/support/ProfileFixtures.h"
 
 namespace {
 

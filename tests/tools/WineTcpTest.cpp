@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "CVelaHWI.h"
 #include "CtlRunner.h"
-#include "EmulatorProcess.h"
-#include "Profile.h"
-#include "ProfileFixtures.h"
-#include "Verify.h"
+#include "hwi/CVelaHWI.h"
+#include "model/Profile.h"
+#include "tests/support/EmulatorProcess.h"
+#include "tests/support/ProfileFixtures.h"
+#include "transfer/jobs/Verify.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <mutex>
 #include <vector>
 
-#include "CVelaDialogFirmwareUpdate.h"
-#include "FakeShellServices.h"
-#include "FirmwareJob.h"
-#include "TransferTexts.h"
 #include "TransferUiSupport.h"
+#include "tests/support/FakeShellServices.h"
+#include "transfer/CVelaDialogFirmwareUpdate.h"
+#include "transfer/jobs/FirmwareJob.h"
+#include "transfer/TransferTexts.h"
 
 using namespace std::chrono_literals;
 using namespace kx30uitest;

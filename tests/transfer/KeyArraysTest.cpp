@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "KeyArrays.h"
+#include "transfer/jobs/KeyArrays.h"
 
 namespace {
 

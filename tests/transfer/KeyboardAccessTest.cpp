@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "Discovery.h"
-#include "KeyboardAccessText.h"
+#include "hwi/Discovery.h"
+#include "transfer/jobs/KeyboardAccessText.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "FakeShellServices.h"
-#include "TransferCommands.h"
-#include "TransferRunner.h"
-#include "TransferTexts.h"
 #include "TransferUiSupport.h"
+#include "tests/support/FakeShellServices.h"
+#include "transfer/TransferCommands.h"
+#include "transfer/TransferRunner.h"
+#include "transfer/TransferTexts.h"
 
 using namespace std::chrono_literals;
 using namespace kx30uitest;

@@ -5,11 +5,11 @@
 #include <atomic>
 #include <thread>
 
-#include "CVelaDialogProgress.h"
-#include "FakeShellServices.h"
-#include "TransferCommands.h"
-#include "TransferTexts.h"
 #include "TransferUiSupport.h"
+#include "tests/support/FakeShellServices.h"
+#include "transfer/CVelaDialogProgress.h"
+#include "transfer/TransferCommands.h"
+#include "transfer/TransferTexts.h"
 
 using namespace std::chrono_literals;
 using namespace kx30uitest;

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "EmulatorProcess.h"
-#include "TransferJobs.h"
-#include "VerifiedWrite.h"
+#include "tests/support/EmulatorProcess.h"
+#include "transfer/jobs/TransferJobs.h"
+#include "transfer/jobs/VerifiedWrite.h"
 
 using namespace std::chrono_literals;
 

@@ -20,11 +20,11 @@
 #include <memory>
 #include <string>
 
-#include "EmulatorProcess.h"
-#include "QtTestEnvironment.h"
-#include "KeyboardConfiguration.h"
-#include "SkinResources.h"
+#include "model/KeyboardConfiguration.h"
 #include "shell/SkinItem.h"
+#include "shell/SkinResources.h"
+#include "tests/support/EmulatorProcess.h"
+#include "tests/support/QtTestEnvironment.h"
 
 namespace kx30uitest {
 

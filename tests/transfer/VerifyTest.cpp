@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "ProfileFixtures.h"
-#include "Verify.h"
+#include "tests/support/ProfileFixtures.h"
+#include "transfer/jobs/Verify.h"
 
 namespace {
 

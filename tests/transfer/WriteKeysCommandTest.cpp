@@ -7,13 +7,13 @@
 
 #include <algorithm>
 
-#include "FakeShellServices.h"
-#include "KeyTable.h"
-#include "QtShellServices.h"
-#include "TransferCommands.h"
-#include "TransferJobs.h"
-#include "TransferTexts.h"
 #include "TransferUiSupport.h"
+#include "model/KeyTable.h"
+#include "shell/QtShellServices.h"
+#include "tests/support/FakeShellServices.h"
+#include "transfer/jobs/TransferJobs.h"
+#include "transfer/TransferCommands.h"
+#include "transfer/TransferTexts.h"
 
 using namespace std::chrono_literals;
 using namespace kx30uitest;

@@ -1,9 +1,9 @@
 // Parsing, the result report, well-formedness, navigation and attribute decoding.
 #include <gtest/gtest.h>
 
-#include "CXmlDocument.h"
-#include "XmlEntities.h"
 #include "XmlTestSupport.h"
+#include "xml/CXmlDocument.h"
+#include "xml/XmlEntities.h"
 
 using xmltest::narrow;
 using xmltest::tree;

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "CXmlDocument.h"
-#include "XmlNotes.h"
 #include "XmlTestSupport.h"
+#include "xml/CXmlDocument.h"
+#include "xml/XmlNotes.h"
 
 using xmltest::narrow;
 

@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "CXmlDocument.h"
 #include "XmlTestSupport.h"
+#include "xml/CXmlDocument.h"
 
 namespace {
 

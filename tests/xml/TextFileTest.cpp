@@ -21,12 +21,12 @@
 #include <random>
 #include <vector>
 
-#include "CXmlDocument.h"
-#include "Utf.h"
-#include "XmlCharsets.h"
-#include "XmlFileIo.h"
 #include "XmlTestSupport.h"
-#include "XmlTextFile.h"
+#include "xml/CXmlDocument.h"
+#include "xml/Utf.h"
+#include "xml/XmlCharsets.h"
+#include "xml/XmlFileIo.h"
+#include "xml/XmlTextFile.h"
 
 using xmltest::narrow;
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "CXmlDocument.h"
+#include "xml/CXmlDocument.h"
 
 namespace xmltest {
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "KeyboardAccessText.h"
+#include "transfer/jobs/KeyboardAccessText.h"
 
 namespace kx30ctl {
 

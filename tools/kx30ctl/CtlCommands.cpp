@@ -12,15 +12,15 @@
 #include <memory>
 #include <string>
 
-#include "Discovery.h"
-#include "HexImage.h"
-#include "KeyboardAccessText.h"
-#include "KeyboardConfiguration.h"
-#include "Profile.h"
 #include "ProgressBar.h"
-#include "TransferJobs.h"
-#include "VerifiedWrite.h"
-#include "Verify.h"
+#include "hwi/Discovery.h"
+#include "hwi/HexImage.h"
+#include "model/KeyboardConfiguration.h"
+#include "model/Profile.h"
+#include "transfer/jobs/KeyboardAccessText.h"
+#include "transfer/jobs/TransferJobs.h"
+#include "transfer/jobs/VerifiedWrite.h"
+#include "transfer/jobs/Verify.h"
 
 #ifndef KX30CTL_VERSION
 #define KX30CTL_VERSION "unknown"

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "HwiSinks.h"
+#include "hwi/HwiSinks.h"
 
 namespace kx30ctl {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "KeyboardConfiguration.h"
+#include "model/KeyboardConfiguration.h"
 
 namespace {
 

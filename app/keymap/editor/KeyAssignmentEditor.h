@@ -17,8 +17,8 @@
 #include <string_view>
 
 #include "DecodedKey.h"
-#include "KeyEventList.h"
 #include "keymap/KeyMapItems.h"
+#include "model/KeyEventList.h"
 
 class KeyboardConfiguration;
 

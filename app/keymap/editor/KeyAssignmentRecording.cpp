@@ -3,7 +3,7 @@
 // entries. Every edit of a macro is written back into the selected entry of the list at once.
 #include "KeyAssignmentEditor.h"
 
-#include "KeyboardConfiguration.h"
+#include "model/KeyboardConfiguration.h"
 
 namespace {
 

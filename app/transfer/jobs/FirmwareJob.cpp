@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "KeyboardConfiguration.h"
+#include "model/KeyboardConfiguration.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "KeyCodeTables.h"
+#include "model/KeyCodeTables.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "KeyEventList.h"
-#include "KeyboardConfiguration.h"
+#include "model/KeyboardConfiguration.h"
+#include "model/KeyEventList.h"
 
 // Room for the longest array a key record can hold (a 255-step macro), with margin.
 inline constexpr int kConfigurationArrayCapacity = 512;

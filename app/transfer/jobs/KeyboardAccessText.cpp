@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "KeyboardUtil.h"
+#include "hwi/Discovery.h"
 
 std::string shownPath(const KeyboardDeviceInfo& device) {
     const std::string_view prefix = kEmulatorPathPrefix;

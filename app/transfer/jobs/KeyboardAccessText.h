@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "Discovery.h"
+#include "hwi/Discovery.h"
 
 // The rule file the package installs into lib/udev/rules.d.
 inline constexpr const char* kUdevRuleFile = "70-kelvane-x30.rules";

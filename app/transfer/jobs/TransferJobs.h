@@ -12,7 +12,7 @@
 #include <atomic>
 #include <chrono>
 
-#include "KeyboardConfiguration.h"
+#include "model/KeyboardConfiguration.h"
 
 enum class JobStatus : int {
     Ok = 0,                // every library call succeeded

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "KeyArrays.h"
-#include "KeyDefine.h"
-#include "KeyTable.h"
+#include "hwi/CVelaHWI.h"
+#include "model/KeyTable.h"
 
 namespace {
 
@@ -16,11 +16,9 @@ std::optional<KeySettingUpdate> asKeyboardSees(const KeyboardConfiguration& conf
     // A key that is not set travels as an empty slot: a normal record without codes.
     if (array.empty()) array = {0, 0};
     // Through the key record and back, as the keyboard stores it.
-    const auto definition = CKeyDefine::fromConfiguration(level + 1, key, array.data(),
-                                                          static_cast<int>(array.size()));
-    if (!definition) return std::nullopt;
-    std::vector<int> stored(static_cast<std::size_t>(definition->configurationSize()));
-    definition->toConfiguration(stored.data());
+    const std::vector<int> stored =
+        storedKeyConfiguration(level, key, array.data(), static_cast<int>(array.size()));
+    if (stored.empty()) return std::nullopt;
     return settingFromConfigurationArray(configuration.catalogue, stored);
 }
 

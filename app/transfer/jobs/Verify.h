@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "KeyboardConfiguration.h"
+#include "model/KeyboardConfiguration.h"
 
 // One key on one level whose setting differs.
 struct KeyDifference {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "KeyAssignmentEditor.h"
-#include "KeyAssignmentTesting.h"
-#include "KeyboardConfiguration.h"
+#include "keymap/editor/KeyAssignmentEditor.h"
+#include "model/KeyboardConfiguration.h"
+#include "tests/keymap/KeyAssignmentTesting.h"
 
 using Names = std::vector<std::string>;
 

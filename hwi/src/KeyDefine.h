@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "KelvaneX30Export.h"
+#include "hwi/KelvaneX30Export.h"
 
 class KX30_API CKeyDefine {
 public:

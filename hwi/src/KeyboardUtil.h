@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "KelvaneX30Export.h"
+#include "hwi/Discovery.h"
+#include "hwi/KelvaneX30Export.h"
 
 inline constexpr int kReportSize = 65;
 inline constexpr int kPayloadSize = 64;
-inline constexpr const char* kEmulatorPathPrefix = "emulator:";
 
 class KX30_API CKeyboardUtil {
 public:

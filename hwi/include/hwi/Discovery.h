@@ -11,6 +11,9 @@
 
 #include "KelvaneX30Export.h"
 
+// The device path of an emulator is this prefix followed by the emulator's address.
+inline constexpr const char* kEmulatorPathPrefix = "emulator:";
+
 struct KX30_API KeyboardDeviceInfo {
     std::string path;         // what CKelvaneX30Util opens: a device path, or "emulator:" and
                               // the emulator's address (a socket path or tcp:127.0.0.1:PORT)

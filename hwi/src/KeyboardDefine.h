@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "HwiSinks.h"
-#include "KelvaneX30Export.h"
 #include "KeyDefine.h"
+#include "hwi/HwiSinks.h"
+#include "hwi/KelvaneX30Export.h"
 
 class CKeyboardUtil;
 

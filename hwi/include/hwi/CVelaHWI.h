@@ -10,6 +10,7 @@
 // Failures are reported as false; nothing throws.
 
 #include <memory>
+#include <vector>
 
 #include "HwiSinks.h"
 #include "KelvaneX30Export.h"
@@ -93,3 +94,8 @@ private:
     wchar_t versionText[64] = {};
     int readTimeoutMs = 2000;
 };
+
+// The configuration array the keyboard keeps of values (count ints) for level 0 or 1 and key
+// 1..87, once it has travelled in a key record: what getKeyConfiguration gives back after
+// setKeyConfiguration stored it. Empty when setKeyConfiguration would refuse the array.
+KX30_API std::vector<int> storedKeyConfiguration(int level, int key, const int* values, int count);
