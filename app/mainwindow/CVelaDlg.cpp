@@ -4,9 +4,9 @@
 #include "ProfileStore.h"
 #include "ProgramIcon.h"
 #include "hwi/Discovery.h"
+#include "language/Language.h"
 #include "model/KeyboardConfiguration.h"
 #include "shell/FileFilter.h"
-#include "shell/Language.h"
 #include "shell/SkinQt.h"
 #include "shell/SkinResources.h"
 #include "transfer/jobs/KeyboardAccessText.h"
@@ -359,8 +359,8 @@ void CVelaDlg::noteConnection() {
     }
 }
 
-QString CVelaDlg::localText(const char* english, const char* chinese) const {
-    return QString::fromUtf8(configuration_.isChinese() ? chinese : english);
+QString CVelaDlg::localText(const SkinText& text) const {
+    return QString::fromUtf8(text.shownIn(configuration_.language));
 }
 
 void CVelaDlg::showMessage(const QString& text) {
@@ -384,7 +384,7 @@ void CVelaDlg::saveProfile() {
             const ProfileOutcome outcome =
                 profiles_->save(configuration_, toFileSystemPath(*path));
             if (!outcome.ok)
-                showMessage(localText(texts::kSaveFailedEnglish, texts::kSaveFailedChinese));
+                showMessage(localText(texts::kSaveFailed));
         }
     }
     invalidateAll();
@@ -399,7 +399,7 @@ void CVelaDlg::openProfile() {
             const ProfileOutcome outcome =
                 profiles_->load(configuration_, toFileSystemPath(*path));
             if (!outcome.ok)
-                showMessage(localText(texts::kNotAProfileEnglish, texts::kNotAProfileChinese));
+                showMessage(localText(texts::kNotAProfile));
         }
     }
     invalidateAll();
@@ -452,7 +452,7 @@ void CVelaDlg::showTrayMenu() {
         QAction* exitAction = trayMenu_->addAction(QString());
         connect(exitAction, &QAction::triggered, this, [this] { done(QDialog::Rejected); });
     }
-    trayMenu_->actions().first()->setText(localText(texts::kTrayExitEnglish, texts::kTrayExitChinese));
+    trayMenu_->actions().first()->setText(localText(texts::kTrayExit));
     trayMenu_->popup(QCursor::pos());
 }
 

@@ -145,7 +145,7 @@ private:
     void hideToNotificationArea();
     void restoreFromNotificationArea();
     void showTrayMenu();
-    QString localText(const char* english, const char* chinese) const;
+    QString localText(const SkinText& text) const;
 
     KeyboardConfiguration& configuration_;
     ShellServices& services_;

@@ -41,12 +41,9 @@ namespace mainwindow_texts {
 inline constexpr const char* kNotConnectedAtStart = "Keyboard is not connected!";
 inline constexpr const char* kNotConnected = "Keyboard is not connected";
 inline constexpr const char* kTransferDone = "OK!";
-inline constexpr const char* kTrayExitChinese = "关闭";
-inline constexpr const char* kTrayExitEnglish = "Exit";
-inline constexpr const char* kSaveFailedEnglish = "Could not save the profile.";
-inline constexpr const char* kSaveFailedChinese = "无法保存配置文件。";
-inline constexpr const char* kNotAProfileEnglish = "This file is not a valid profile.";
-inline constexpr const char* kNotAProfileChinese = "该文件不是有效的配置文件。";
+inline constexpr SkinText kTrayExit{"关闭", "Exit"};
+inline constexpr SkinText kSaveFailed{"无法保存配置文件。", "Could not save the profile."};
+inline constexpr SkinText kNotAProfile{"该文件不是有效的配置文件。", "This file is not a valid profile."};
 inline constexpr const char* kProfileFilter = "pro(*.pro)|*.pro|All Files(*.*)|*.*||";
 inline constexpr const char* kProfileSuffix = "pro";
 // The help page shipped beside the program.

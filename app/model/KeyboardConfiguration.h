@@ -19,8 +19,8 @@
 
 class KeyboardConfiguration {
 public:
-    static constexpr const char* kEnglish = "en-US";
-    static constexpr const char* kChinese = "zh-CN";
+    static constexpr const char* kEnglish = kLanguageEnglish;
+    static constexpr const char* kChinese = kLanguageChinese;
     static constexpr int kBacklightSize = 15;
     static constexpr int kAreaCount = 4;
     static constexpr int kFirstAreaValue = 3;  // backlight[3..14]: red, green, blue of areas 1..4
@@ -76,7 +76,7 @@ public:
     std::span<int, PerKeyTable<int>::kBlockSize> lightBlock() { return light.block(); }
     std::span<const int, PerKeyTable<int>::kBlockSize> lightBlock() const { return light.block(); }
 
-    bool isChinese() const { return language == kChinese; }
+    bool isChinese() const { return isChineseLanguage(language); }
 
     std::string language;
     KeyCatalogue catalogue;
