@@ -328,7 +328,7 @@ TEST_P(MacroAtTheLimit, InsertionsAskBeforeTheyCutFromTheEnd) {
     messages.queueAnswer(cut);
     choose(kKeyMapMacroRecordRow, 1140);  // Right Click: four entries
     ASSERT_EQ(messages.questions().size(), 1u);
-    EXPECT_TRUE(messages.questions()[0].text.contains(QStringLiteral("cut the last 4 entries")));
+    EXPECT_TRUE(messages.questions()[0].text.contains(QStringLiteral("cut off the last 4 entries")));
     ASSERT_EQ(dialog->editor().macroRecord().count(), 127);
     if (!cut) {
         EXPECT_EQ(entries().front(), "A Down") << "refused: nothing inserted";

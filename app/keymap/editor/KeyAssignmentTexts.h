@@ -30,16 +30,16 @@ inline constexpr SkinText kUnnamed{"（未命名）", "(unnamed)"};
 
 // Clear on a page with a list empties the whole list. %1: how many entries it holds.
 inline constexpr SkinText kClearCombos{
-    "清空会删除组合键列表中的全部条目（共 %1 个），而不只是本按键的组合键。\n\n确定清空整个列表吗？",
-    "Clear deletes every entry of the Combo List (%1 in all), not only the combination of this key.\n\n"
+    "清空会删除组合键列表中的全部条目（共 %1 个），而不只是选中的一个。\n\n确定清空整个列表吗？",
+    "Clear deletes every entry of the Combo List (%1 in all), not only the selected one.\n\n"
     "Clear the whole list?"};
 inline constexpr SkinText kClearMacros{
-    "清空会删除宏列表中的全部条目（共 %1 个），而不只是本按键的宏。\n\n确定清空整个列表吗？",
-    "Clear deletes every entry of the Macro List (%1 in all), not only the macro of this key.\n\n"
+    "清空会删除宏列表中的全部条目（共 %1 个），而不只是选中的一个。\n\n确定清空整个列表吗？",
+    "Clear deletes every entry of the Macro List (%1 in all), not only the selected one.\n\n"
     "Clear the whole list?"};
 inline constexpr SkinText kClearEmulations{
-    "清空会删除模拟击键列表中的全部条目（共 %1 个），而不只是本按键的模拟击键。\n\n确定清空整个列表吗？",
-    "Clear deletes every entry of the Emu List (%1 in all), not only the emulation of this key.\n\n"
+    "清空会删除模拟击键列表中的全部条目（共 %1 个），而不只是选中的一个。\n\n确定清空整个列表吗？",
+    "Clear deletes every entry of the Emu List (%1 in all), not only the selected one.\n\n"
     "Clear the whole list?"};
 
 // Delete and Remove take the selected entry. %1: its name.
@@ -62,16 +62,17 @@ inline constexpr SkinText kAutoOffCuts{
 // An insertion into a macro at the keyboard's limit. %1: the limit, %2: how many entries go.
 inline constexpr SkinText kInsertCuts{
     "键盘的一个宏最多容纳 %1 项。在此插入将删除此宏末尾的 %2 项。\n\n仍然插入吗？",
-    "The keyboard holds at most %1 entries in a macro. Inserting here would cut the last %2 entries "
-    "of this macro off.\n\nInsert anyway?"};
+    "The keyboard holds at most %1 entries in a macro. Inserting here would cut off the last %2 "
+    "entries of this macro.\n\nInsert anyway?"};
 
-// Keys a recording could not take any more. %1: the limit, %2: how many keys were left out.
+// Keys a recording could not take any more. %1: the limit, %2: how many were left out (for a
+// macro, presses and releases).
 inline constexpr SkinText kComboFull{"一个组合键最多包含 %1 个按键，之后按下的按键未被录制（%2 个）。",
                                      "A combination holds at most %1 keys: the keys pressed after that "
                                      "were not recorded (%2)."};
-inline constexpr SkinText kMacroFull{"键盘的一个宏最多容纳 %1 项，之后的按键未被录制（%2 个）。",
-                                     "The keyboard holds at most %1 entries in a macro: the keys pressed "
-                                     "after that were not recorded (%2)."};
+inline constexpr SkinText kMacroFull{"键盘的一个宏最多容纳 %1 项，之后的按键按下和释放未被录制（%2 个）。",
+                                     "The keyboard holds at most %1 entries in a macro: the key presses and "
+                                     "releases after that were not recorded (%2)."};
 inline constexpr SkinText kEmulationFull{"一个模拟击键最多包含 %1 个按键，之后按下的按键未被录制（%2 个）。",
                                          "An emulation holds at most %1 keys: the keys pressed after that "
                                          "were not recorded (%2)."};

@@ -261,14 +261,14 @@ INSTANTIATE_TEST_SUITE_P(
     Pages, Questions,
     ::testing::Values(
         QuestionCase{"ComboEnglish", KeyMapPage::Single, true, "en-US",
-                     "every entry of the Combo List (3 in all), not only the combination of this key",
+                     "every entry of the Combo List (3 in all), not only the selected one",
                      "Delete the combination “Copy” from the Combo List?", "Delete"},
         QuestionCase{"ComboChinese", KeyMapPage::Single, true, "zh-CN", "组合键列表中的全部条目（共 3 个）",
                      "删除组合键“Copy”", "删除"},
         QuestionCase{"UniquesClearsTheListButDeletesNothing", KeyMapPage::Single, false, "en-US",
                      "Combo List (3 in all)", nullptr, nullptr},
         QuestionCase{"MacroEnglish", KeyMapPage::Macro, false, "en-US",
-                     "every entry of the Macro List (3 in all), not only the macro of this key",
+                     "every entry of the Macro List (3 in all), not only the selected one",
                      "Remove the macro “Copy” from the Macro List?", "Remove"},
         QuestionCase{"MacroChinese", KeyMapPage::Macro, false, "zh-CN", "宏列表中的全部条目（共 3 个）",
                      "从宏列表中删除宏“Copy”", "删除"},
@@ -416,8 +416,8 @@ INSTANTIATE_TEST_SUITE_P(
         LimitNoteCase{"MacroFits", KeyMapPage::Macro, Recording::Macro, 32, "en-US", nullptr},
         // 32 strokes are 64 events: 127 entries hold 64 events with the delays between them.
         LimitNoteCase{"MacroFull", KeyMapPage::Macro, Recording::Macro, 34, "en-US",
-                      "The keyboard holds at most 127 entries in a macro: the keys pressed after that were not "
-                      "recorded (4)."}),
+                      "The keyboard holds at most 127 entries in a macro: the key presses and releases after that "
+                      "were not recorded (4)."}),
     [](const auto& shown) { return std::string(shown.param.what); });
 
 }  // namespace

@@ -500,7 +500,7 @@ TEST_F(EditorTest, MouseEntriesPastTheLimitAreCutFromTheEndAndSaidFirst) {
     const std::optional<Confirmation> question = e.mouseActionConfirmation(KeyAssignmentEditor::kMenuLeftClick, 0, "en-US");
     ASSERT_TRUE(question);
     EXPECT_NE(question->text.find("at most 127 entries"), std::string::npos) << question->text;
-    EXPECT_NE(question->text.find("cut the last 4 entries"), std::string::npos) << question->text;
+    EXPECT_NE(question->text.find("cut off the last 4 entries"), std::string::npos) << question->text;
     EXPECT_EQ(question->yes, "Insert");
     EXPECT_EQ(e.macroRecord().count(), KeyAssignmentEditor::kMaxMacroEntries) << "asking changes nothing";
     EXPECT_EQ(e.macroRecord().items().front(), "A Down");
