@@ -94,7 +94,8 @@ void KeyAssignmentEditor::loadLists() {
     setAsideDelays_.assign(static_cast<std::size_t>(macroList_.count()), {});
 }
 
-void KeyAssignmentEditor::selectOwnEntry(KeyEventList& list, KeyEventList& record, const KeyEventList& events) {
+void KeyAssignmentEditor::selectOwnEntry(KeyMapPage page, KeyEventList& list, KeyEventList& record,
+                                         const KeyEventList& events) {
     if (events.empty())
         return;  // nothing of the key's own to show
     for (int i = 0; i < list.count(); ++i) {
@@ -110,8 +111,27 @@ void KeyAssignmentEditor::selectOwnEntry(KeyEventList& list, KeyEventList& recor
     list.setOrAppend(KeyEventList::kAppendRow, name);  // appends and selects it
     list.setChildAtRow(list.cursorPos(), events);
     record = list.childAtRow(list.cursorPos());
+    ownEntry_ = OwnEntry{page, list.selectedIndex(), name};
     if (&list == &macroList_)
         setAsideDelays_.emplace_back();
+}
+
+void KeyAssignmentEditor::storeList(KeyMapPage page, const KeyEventList& list, KeyEventList& stored) const {
+    // Opening a key and looking leaves the lists as they were: the entry made to show the
+    // key's own content stays only once the user chose on its page or named it.
+    const bool dropOwnEntry = ownEntry_ && ownEntry_->page == page && !choiceMade(page) &&
+                              ownEntry_->index < list.count() &&
+                              list.items()[static_cast<std::size_t>(ownEntry_->index)] == ownEntry_->name;
+    if (!dropOwnEntry) {
+        stored.copyFrom(list);
+        return;
+    }
+    // Without a choice the selection is still where the stored list had it before the entry.
+    const int viewStartAt = stored.viewStartAt();
+    const int cursorPos = stored.cursorPos();
+    stored.copyFrom(list);
+    stored.removeAtRow(ownEntry_->index - stored.viewStartAt());
+    stored.setView(viewStartAt, cursorPos);
 }
 
 void KeyAssignmentEditor::chooseStartPage() {
@@ -125,7 +145,7 @@ void KeyAssignmentEditor::chooseStartPage() {
     // The list opens on the entry that holds the key's own content.
     const auto selectKeysEntry = [this, events](KeyEventList& list, KeyEventList& record) {
         if (events)
-            selectOwnEntry(list, record, *events);
+            selectOwnEntry(page_, list, record, *events);
     };
 
     // Uniques, as the table starts, unless the key holds a combination.
@@ -140,12 +160,12 @@ void KeyAssignmentEditor::chooseStartPage() {
         selectKeysEntry(comboList_, comboRecord_);
         break;
     case KeyFunctionKind::Macro:
-        selectKeysEntry(macroList_, macroRecord_);
         page_ = KeyMapPage::Macro;
+        selectKeysEntry(macroList_, macroRecord_);
         break;
     case KeyFunctionKind::Emulation:
-        selectKeysEntry(emuList_, emuRecord_);
         page_ = KeyMapPage::Emulation;
+        selectKeysEntry(emuList_, emuRecord_);
         break;
     case KeyFunctionKind::Multimedia: mediaCode_ = keyCode; page_ = KeyMapPage::Multimedia; break;
     case KeyFunctionKind::Mouse: mouseCode_ = keyCode; page_ = KeyMapPage::Mouse; break;
@@ -241,17 +261,17 @@ void KeyAssignmentEditor::ok() {
         } else if (!comboRecord_.empty()) {
             storeEvents(KeyFunctionKind::Combo, comboRecord_);
         }
-        c.predefinedCombos.copyFrom(comboList_);
+        storeList(KeyMapPage::Single, comboList_, c.predefinedCombos);
         break;
     case KeyMapPage::Macro:
         if (!macroRecord_.empty())
             storeEvents(KeyFunctionKind::Macro, macroRecord_);
-        c.predefinedMacros.copyFrom(macroList_);
+        storeList(KeyMapPage::Macro, macroList_, c.predefinedMacros);
         break;
     case KeyMapPage::Emulation:
         if (!emuRecord_.empty())
             storeEvents(KeyFunctionKind::Emulation, emuRecord_);
-        c.predefinedEmulations.copyFrom(emuList_);
+        storeList(KeyMapPage::Emulation, emuList_, c.predefinedEmulations);
         break;
     case KeyMapPage::Multimedia: if (mediaCode_ > 0) store(KeyFunctionKind::Multimedia, mediaCode_); break;
     case KeyMapPage::Mouse: if (mouseCode_ > 0) store(KeyFunctionKind::Mouse, mouseCode_); break;

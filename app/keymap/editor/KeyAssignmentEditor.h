@@ -167,8 +167,9 @@ public:
     // OK: when a choice was made on the page shown, the key gets the page's setting, or none
     // when the page holds nothing (the single key in Uniques mode, the selected entry's
     // events, the catalogue choice); without a choice the key keeps what it had. The page's
-    // predefined list is stored as edited either way. FN goes on both levels of the key. A
-    // current key or level outside the tables gets nothing; the list is stored all the same.
+    // predefined list is stored as edited either way, except for the entry made for the key's
+    // own content while it was neither chosen nor renamed. FN goes on both levels of the key.
+    // A current key or level outside the tables gets nothing; the list is stored all the same.
     void ok();
     // Clear: empties what the page shown holds (the first page's single key, list and record).
     void clear();
@@ -260,8 +261,11 @@ private:
 
     void loadLists();
     void chooseStartPage();
-    // Selects the entry of `list` that holds `events`, or adds one holding a copy of them.
-    void selectOwnEntry(KeyEventList& list, KeyEventList& record, const KeyEventList& events);
+    // Selects the entry of `list` (the list of `page`) that holds `events`, or adds one
+    // holding a copy of them.
+    void selectOwnEntry(KeyMapPage page, KeyEventList& list, KeyEventList& record, const KeyEventList& events);
+    // `list` of `page` as OK stores it into `stored`.
+    void storeList(KeyMapPage page, const KeyEventList& list, KeyEventList& stored) const;
     // pageList() and pageRecord() to edit; the lists of `page`.
     PageLists pageLists();
     PageLists pageLists(KeyMapPage page);
@@ -299,6 +303,13 @@ private:
     KeyEventList emuList_, emuRecord_;
     // Per page (indexed by KeyMapPage), whether the user chose something there.
     std::array<bool, kKeyMapPageCount + 1> choiceMade_{};
+    // The entry made for the key's own content, as it was made.
+    struct OwnEntry {
+        KeyMapPage page;
+        int index;
+        std::string name;
+    };
+    std::optional<OwnEntry> ownEntry_;
     // Per entry of macroList_, the delays that turning Auto on took out of it, in order.
     std::vector<std::vector<std::string>> setAsideDelays_;
     Recording recording_ = Recording::None;

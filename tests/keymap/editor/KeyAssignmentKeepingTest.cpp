@@ -130,15 +130,52 @@ TEST_P(OwnEntry, AKeyHoldingWhatNoEntryHoldsGetsAnEntryOfItsOwnKeptByOk) {
     EXPECT_TRUE(list.child(2).sameContent(keys));
     EXPECT_TRUE((e.*c.record)().sameContent(keys));
 
+    config.markSaved();
     e.ok();
     EXPECT_EQ(config.kindOf(kKey, 0), c.kind);
     EXPECT_TRUE(config.events[kKey][0].sameContent(keys));
-    EXPECT_EQ((config.*c.stored).count(), 3) << "the list keeps the entry";
+    EXPECT_FALSE(config.hasUnsavedChanges()) << "a look changes nothing, the lists neither";
+}
+
+struct KeepCase {
+    const char* what;
+    void (*act)(KeyAssignmentEditor&);
+};
+
+class OwnEntryKept : public EditorTest, public ::testing::WithParamInterface<KeepCase> {};
+
+TEST_P(OwnEntryKept, InTheListOnceChosenOrNamed) {
+    config.predefinedMacros = predefined({{"first", eventsOf({"B Down"})}, {"second", eventsOf({"C Down"})}});
+    config.predefinedMacros.setView(0, 1);
+    setKey(KeyFunctionKind::Macro, 0, eventsOf({"A", "<40 ms>", "A"}));
+    KeyAssignmentEditor& e = open();
+    GetParam().act(e);
+    e.ok();
+    EXPECT_EQ(config.predefinedMacros.count(), 3);
+    EXPECT_TRUE(config.predefinedMacros.child(2).sameContent(eventsOf({"A", "<40 ms>", "A"})));
 
     // Opened again, the entry that holds it is selected; no second one is made.
     KeyAssignmentEditor& again = open();
-    EXPECT_EQ((again.*c.list)().count(), 3);
-    EXPECT_EQ((again.*c.list)().selectedIndex(), 2);
+    EXPECT_EQ(again.macroList().count(), 3);
+    EXPECT_EQ(again.macroList().selectedIndex(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, OwnEntryKept,
+    ::testing::Values(KeepCase{"Chosen", [](KeyAssignmentEditor& e) { e.clickListRow(2); }},
+                      KeepCase{"LoopCountSet", [](KeyAssignmentEditor& e) { e.setValueField(1); }},
+                      KeepCase{"Renamed", [](KeyAssignmentEditor& e) { e.setRowText(kKeyMapMacroListRow + 2, "Mine"); }}),
+    [](const auto& shown) { return std::string(shown.param.what); });
+
+TEST_F(EditorTest, WithoutAChoiceTheListKeepsItsSelectionAndOtherEditsButNotTheOwnEntry) {
+    config.predefinedMacros = predefined({{"first", eventsOf({"B Down"})}, {"second", eventsOf({"C Down"})}});
+    config.predefinedMacros.setView(0, 1);
+    setKey(KeyFunctionKind::Macro, 0, eventsOf({"A"}));
+    KeyAssignmentEditor& e = open();
+    e.setRowText(kKeyMapMacroListRow, "renamed");
+    e.ok();
+    EXPECT_EQ(config.predefinedMacros.items(), (Names{"renamed", "second"}));
+    EXPECT_EQ(config.predefinedMacros.selectedIndex(), 1);
 }
 
 TEST_P(OwnEntry, IsNamedInTheLanguageShown) {
