@@ -284,8 +284,8 @@ TEST_F(KeepKeysFlow, WhatReadAllBroughtIsKeptByOk) {
         c.events[32][0] = emulation;
     });
     startProgram();
-    recordMacroAndOk(40, "key z");  // the first entry of the macro list
     readAll();
+    recordMacroAndOk(40, "key z");  // the first entry of the macro list
 
     for (const auto& [key, tab, name] : {std::tuple{30, kComboTab, "combo"}, std::tuple{31, kMacroTab, "macro"},
                                           std::tuple{32, kEmulateTab, "emulation"}}) {
