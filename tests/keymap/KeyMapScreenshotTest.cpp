@@ -9,6 +9,9 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <string>
+#include <tuple>
+
 namespace {
 
 struct ShotCase {
