@@ -320,5 +320,5 @@ bool CVelaDialogKeyMapSettings::event(QEvent* event) {
         showTooltip(help->pos(), help->globalPos());
         return true;
     }
-    return QDialog::event(event);
+    return SkinnedWindow::event(event);
 }

@@ -97,7 +97,7 @@ HookResult KX30_HOOK_CALL KeyBoardProc(int code, HookMessageParam message, HookR
     std::lock_guard lock(s.delivery);
     if (s.target != nullptr) {
         tDelivering = true;
-        s.target->postHookedKey(posted.wParam, posted.lParam);
+        s.target->postHookedKeyAt(posted.wParam, posted.lParam, key->time);
         tDelivering = false;
     }
     return 1;

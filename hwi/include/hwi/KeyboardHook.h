@@ -13,7 +13,7 @@
 //
 // Typical use by a recording dialog:
 //     if (!InstallHook(&myTarget)) tell the user that keys cannot be captured now;
-//     ... WM_HOOKED_KEY arrives through myTarget.postHookedKey ...
+//     ... WM_HOOKED_KEY arrives through myTarget.postHookedKeyAt, with the event's time ...
 //     UninstallHook();   // on every way out; harmless when nothing is installed
 //
 // The functions may be called from any thread, but not from inside postHookedKey (such a
@@ -91,6 +91,6 @@ KX30_API bool IsHookAvailable();
 
 // The hook procedure: called for every key event while the capture is installed, with a
 // platform message (kMsgKeyDown ...) and the address of a HookKeyRecord. Posts
-// translateHookedKey(message, vkCode, flags) to the target and returns 1: the event is
-// swallowed. code is not looked at. A null record or no installed target posts nothing.
+// translateHookedKey(message, vkCode, flags) with the record's time to the target
+// (postHookedKeyAt) and returns 1: the event is swallowed. code is not looked at. A null record or no installed target posts nothing.
 KX30_API HookResult KX30_HOOK_CALL KeyBoardProc(int code, HookMessageParam message, HookRecordParam record);
