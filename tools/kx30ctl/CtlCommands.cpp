@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -17,6 +16,8 @@
 #include "hwi/HexImage.h"
 #include "model/KeyboardConfiguration.h"
 #include "model/Profile.h"
+#include "transfer/jobs/FirmwareFile.h"
+#include "transfer/jobs/KeyRefusal.h"
 #include "transfer/jobs/KeyboardAccessText.h"
 #include "transfer/jobs/TransferJobs.h"
 #include "transfer/jobs/VerifiedWrite.h"
@@ -29,9 +30,6 @@
 namespace kx30ctl {
 
 namespace {
-
-// A firmware image is a few hundred kilobytes; anything far larger is not one.
-constexpr std::uintmax_t kMaxHexFileBytes = 64u << 20;
 
 void error(const std::string& message) { std::fprintf(stderr, "kx30ctl: %s\n", message.c_str()); }
 
@@ -67,7 +65,7 @@ std::string jobFailure(const JobResult& result) {
     case JobStatus::Cancelled: return "cancelled";
     case JobStatus::KeyRefused:
         return "level " + std::to_string(result.level + 1) + " key " + std::to_string(result.key) +
-               " does not fit a key record (too many entries or a value out of range)";
+               " does not fit a key record";
     case JobStatus::PrepareFailed: return "the library could not empty its key store";
     case JobStatus::KeyWriteFailed: return "sending the key settings to the keyboard failed";
     case JobStatus::KeyReadFailed: return "the keyboard did not send its key settings";
@@ -168,14 +166,25 @@ int commandWrite(const Invocation& inv) {
 
     std::string backup;
     if (!inv.noBackup) {
-        backup = inv.backup ? *inv.backup : defaultBackupPath(path);
+        const std::string requested = inv.backup ? *inv.backup : defaultBackupPath(path);
         // The backup would replace the very profile about to be written.
         std::error_code ec;
-        if (std::filesystem::weakly_canonical(fromUtf8(backup), ec) ==
+        if (std::filesystem::weakly_canonical(fromUtf8(requested), ec) ==
             std::filesystem::weakly_canonical(fromUtf8(path), ec)) {
-            error("the backup " + backup + " would replace the profile itself; choose another file");
+            error("the backup " + requested + " would replace the profile itself; choose another file");
             return kExitUsage;
         }
+        // An earlier backup (the keyboard's keys before an earlier write) is kept.
+        backup = unusedBackupPath(requested, [](const std::string& candidate) {
+            std::error_code exists;
+            return std::filesystem::exists(fromUtf8(candidate), exists) || exists;
+        });
+        if (backup.empty()) {
+            error("every name for the backup beside " + requested + " is taken; choose one with --backup FILE");
+            return kExitUsage;
+        }
+        if (backup != requested)
+            error(requested + " already exists and is kept; the backup goes to " + backup);
     }
 
     // This configuration holds the keyboard; the check reads back into its settings.
@@ -206,7 +215,8 @@ int commandWrite(const Invocation& inv) {
     switch (checked.reached) {
     case CheckedWrite::Step::Write:
         if (checked.job.status == JobStatus::KeyRefused) {
-            error(path + ": " + jobFailure(checked.job) + "; nothing was written");
+            error(path + ": " + jobFailure(checked.job) + ": " +
+                  describeRefusal(refusalOf(*wanted, checked.job.key, checked.job.level)) + "; nothing was written");
             return kExitBadInput;
         }
         error((checked.job.status == JobStatus::LightWriteFailed ? "writing the backlight failed: "
@@ -296,28 +306,17 @@ int commandLight(const std::vector<std::string>& operands) {
 }
 
 int commandFlash(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(fromUtf8(path), ec)) {
-        error(path + ": " + (std::filesystem::exists(fromUtf8(path), ec) ? "not a regular file" : "no such file"));
+    FirmwareFile file = readFirmwareFile(path);
+    if (!file.ok()) {
+        const std::string reason = firmwareProblemReason(file, KeyboardConfiguration::kEnglish);
+        error(file.problem == FirmwareFile::Problem::NotAnImage
+                  ? path + " line " + std::to_string(file.check.line) + ": " + reason +
+                        "; nothing was sent to the keyboard"
+                  : path + ": " + reason);
         return kExitBadInput;
     }
-    const std::uintmax_t size = std::filesystem::file_size(fromUtf8(path), ec);
-    if (ec || size > kMaxHexFileBytes) {
-        error(path + ": " + (ec ? "cannot be read" : "too large for a firmware image"));
-        return kExitBadInput;
-    }
-    std::string text(static_cast<std::size_t>(size), '\0');
-    std::ifstream file(fromUtf8(path), std::ios::binary);
-    if (!file.read(text.data(), static_cast<std::streamsize>(text.size()))) {
-        error(path + ": cannot be read");
-        return kExitBadInput;
-    }
-    const HexImageCheck check = validateHexImage(text);
-    if (!check.ok()) {
-        error(path + " line " + std::to_string(check.line) + ": " + check.reason() +
-              "; nothing was sent to the keyboard");
-        return kExitBadInput;
-    }
+    std::string& text = file.text;
+    const HexImageCheck& check = file.check;
 
     auto keyboard = makeScratchConfiguration();
     if (int rc = openKeyboard(*keyboard); rc != kExitOk) return rc;
@@ -346,6 +345,22 @@ std::string defaultBackupPath(const std::string& profile) {
     p.replace_filename(p.stem().u8string() + u8"-backup" + extension);
     const std::u8string backup = p.u8string();
     return std::string(backup.begin(), backup.end());
+}
+
+std::string unusedBackupPath(const std::string& wanted, const std::function<bool(const std::string&)>& taken) {
+    if (!taken(wanted)) return wanted;
+    const std::filesystem::path p = fromUtf8(wanted);
+    const std::u8string stem = p.stem().u8string();
+    const std::u8string extension = p.extension().u8string();
+    for (int n = 2; n < 10000; ++n) {
+        std::filesystem::path candidate = p;
+        const std::string number = "-" + std::to_string(n);
+        candidate.replace_filename(stem + std::u8string(number.begin(), number.end()) + extension);
+        const std::u8string text = candidate.u8string();
+        std::string name(text.begin(), text.end());
+        if (!taken(name)) return name;
+    }
+    return {};
 }
 
 int run(const Invocation& inv) {
