@@ -172,7 +172,7 @@ TEST_F(Kx30ctl, InvalidProfilesAreRefusedBeforeTheKeyboardIsTouched) {
         {{"write", file("absent.pro")}, "no such file"},
         {{"write", emulator.tempDir()}, "not a regular file"},
         {{"verify", file("junk.pro")}, "not a valid profile"},
-        {{"write", "--no-backup", file("big.pro")},
+        {{"write", file("big.pro")},
          "level 1 key 3 does not fit a key record: keyboard code 300 is outside 0 to 255; nothing was written"},
     };
     for (const auto& c : cases) {
@@ -181,6 +181,8 @@ TEST_F(Kx30ctl, InvalidProfilesAreRefusedBeforeTheKeyboardIsTouched) {
         EXPECT_TRUE(contains(run.err, c.says)) << run.err;
     }
     EXPECT_EQ(countEvents(emulator, "keys-written"), 0);
+    EXPECT_EQ(countEvents(emulator, "keys-read"), 0);
+    EXPECT_FALSE(std::filesystem::exists(file("big-backup.pro")));
 }
 
 TEST_F(Kx30ctl, ABackupOverTheProfileItselfIsRefused) {

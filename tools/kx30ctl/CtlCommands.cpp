@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ProgressBar.h"
@@ -73,6 +74,13 @@ std::string jobFailure(const JobResult& result) {
     case JobStatus::LightWriteFailed: return "sending the backlight colours to the keyboard failed";
     }
     return "failed";
+}
+
+// "keys.pro: level 1 key 3 does not fit a key record: keyboard code 300 is outside 0 to 255;
+// nothing was written".
+std::string refusedKeyText(const std::string& path, const KeyRefusal& refusal) {
+    return path + ": " + jobFailure(JobResult{JobStatus::KeyRefused, refusal.level, refusal.key}) + ": " +
+           describeRefusal(refusal) + "; nothing was written";
 }
 
 // Arguments and the paths printed are UTF-8 on every platform (main makes them so); the
@@ -164,9 +172,16 @@ int commandWrite(const Invocation& inv) {
     auto wanted = makeScratchConfiguration();
     if (int rc = loadWanted(*wanted, path); rc != kExitOk) return rc;
 
+    // A key the keyboard cannot store: said before the keyboard is touched or a backup made.
+    if (const std::optional<KeyRefusal> refused = firstRefusedKey(*wanted)) {
+        error(refusedKeyText(path, *refused));
+        return kExitBadInput;
+    }
+
+    std::string requested;
     std::string backup;
     if (!inv.noBackup) {
-        const std::string requested = inv.backup ? *inv.backup : defaultBackupPath(path);
+        requested = inv.backup ? *inv.backup : defaultBackupPath(path);
         // The backup would replace the very profile about to be written.
         std::error_code ec;
         if (std::filesystem::weakly_canonical(fromUtf8(requested), ec) ==
@@ -183,8 +198,6 @@ int commandWrite(const Invocation& inv) {
             error("every name for the backup beside " + requested + " is taken; choose one with --backup FILE");
             return kExitUsage;
         }
-        if (backup != requested)
-            error(requested + " already exists and is kept; the backup goes to " + backup);
     }
 
     // This configuration holds the keyboard; the check reads back into its settings.
@@ -200,6 +213,8 @@ int commandWrite(const Invocation& inv) {
                   jobFailure(before) + "); nothing was written. --no-backup writes without one.");
             return kExitFailed;
         }
+        if (backup != requested)
+            error(requested + " already exists and is kept; the backup goes to " + backup);
         const ProfileResult saved = saveProfile(*previous, fromUtf8(backup));
         if (!saved.ok) {
             error("could not save the backup " + backup + " (" + saved.message +
@@ -215,8 +230,7 @@ int commandWrite(const Invocation& inv) {
     switch (checked.reached) {
     case CheckedWrite::Step::Write:
         if (checked.job.status == JobStatus::KeyRefused) {
-            error(path + ": " + jobFailure(checked.job) + ": " +
-                  describeRefusal(refusalOf(*wanted, checked.job.key, checked.job.level)) + "; nothing was written");
+            error(refusedKeyText(path, refusalOf(*wanted, checked.job.key, checked.job.level)));
             return kExitBadInput;
         }
         error((checked.job.status == JobStatus::LightWriteFailed ? "writing the backlight failed: "
