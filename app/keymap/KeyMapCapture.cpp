@@ -51,15 +51,12 @@ bool CVelaDialogKeyMapSettings::installCapture() {
         return true;
     }
     // The Record button does not pretend: say why nothing will be recorded.
-    const bool chinese = language_ == "zh-CN";
-    QString text;
-    if (capture().isAvailable())
-        text = chinese ? QStringLiteral("现在无法捕获按键：另一个程序占用了键盘。")
-                       : QStringLiteral("Keys cannot be captured now: another program holds the keyboard.");
-    else
-        text = chinese ? QStringLiteral("此处无法捕获按键：桌面不提供键盘捕获。")
-                       : QStringLiteral("Keys cannot be captured here: the desktop offers no keyboard capture.");
-    showMessage(text);
+    constexpr SkinText kCaptureHeld{"现在无法捕获按键：另一个程序占用了键盘。",
+                                    "Keys cannot be captured now: another program holds the keyboard."};
+    constexpr SkinText kCaptureAbsent{"此处无法捕获按键：桌面不提供键盘捕获。",
+                                      "Keys cannot be captured here: the desktop offers no keyboard capture."};
+    const SkinText& text = capture().isAvailable() ? kCaptureHeld : kCaptureAbsent;
+    showMessage(QString::fromUtf8(text.shownIn(language_)));
     return false;
 }
 

@@ -34,10 +34,10 @@ void KeyMapItemTable::setText(int index, std::string_view language, std::string 
     if (index < 0 || index >= kCapacity)
         return;
     const auto i = static_cast<std::size_t>(index);
-    if (language == "zh-CN") {
+    if (language == kLanguageChinese) {
         zhCN_[i] = std::move(text);
         items_[i].text.zhCN = zhCN_[i].c_str();
-    } else if (language == "en-US") {
+    } else if (language == kLanguageEnglish) {
         enUS_[i] = std::move(text);
         items_[i].text.enUS = enUS_[i].c_str();
     }

@@ -37,7 +37,7 @@ public:
     // -1 for none.
     int hitTest(int page, int x, int y) const;
 
-    // Stores `text` as the item's text for `language` ("zh-CN" or "en-US"; other languages
+    // Stores `text` as the item's text for `language` (kLanguageChinese or kLanguageEnglish; other languages
     // store nothing). The table owns the string.
     void setText(int index, std::string_view language, std::string text);
     // The item's text in `language`, "" when it has none.

@@ -15,22 +15,17 @@
 
 namespace {
 
-struct MenuTexts {
-    const char* left;
-    const char* right;
-    const char* middle;
-    const char* wheel;
-    const char* press;
-    const char* release;
-    const char* click;
-    const char* up;
-    const char* down;
-    const char* remove;
-};
-
-constexpr MenuTexts kChineseMenu{"鼠标左键", "鼠标右键", "鼠标中键", "滚轮", "按下", "释放", "点击", "前翻", "后翻", "删除"};
-constexpr MenuTexts kEnglishMenu{"Left Click", "Right Click", "Middle Click", "Wheel", "Press", "Release",
-                                 "Click", "Up", "Down", "Deleta"};
+// The mouse-action menu of a macro row.
+constexpr SkinText kMenuLeft{"鼠标左键", "Left Click"};
+constexpr SkinText kMenuRight{"鼠标右键", "Right Click"};
+constexpr SkinText kMenuMiddle{"鼠标中键", "Middle Click"};
+constexpr SkinText kMenuWheel{"滚轮", "Wheel"};
+constexpr SkinText kMenuPress{"按下", "Press"};
+constexpr SkinText kMenuRelease{"释放", "Release"};
+constexpr SkinText kMenuClick{"点击", "Click"};
+constexpr SkinText kMenuUp{"前翻", "Up"};
+constexpr SkinText kMenuDown{"后翻", "Down"};
+constexpr SkinText kMenuRemove{"删除", "Deleta"};
 
 }  // namespace
 
@@ -69,31 +64,30 @@ void CVelaDialogKeyMapSettings::showMouseActionMenu(QPoint point) {
         return;  // an empty row opens no menu
     menuTargetItem_ = index;
 
-    const MenuTexts* texts = language_ == "zh-CN" ? &kChineseMenu : language_ == "en-US" ? &kEnglishMenu : nullptr;
-    if (!texts)
+    if (!kMenuLeft.forLanguage(language_))
         return;  // no menu texts in other languages, so nothing to choose from
     if (mouseMenu_)
         mouseMenu_->deleteLater();
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const auto add = [this](QMenu* to, const char* text, int command) {
-        QAction* action = to->addAction(QString::fromUtf8(text));
+    const auto add = [this](QMenu* to, const SkinText& text, int command) {
+        QAction* action = to->addAction(QString::fromUtf8(text.forLanguage(language_)));
         action->setData(command);
         connect(action, &QAction::triggered, this, [this, command] { runMouseActionCommand(command); });
     };
-    const auto button = [&](const char* title, int first) {
-        QMenu* sub = menu->addMenu(QString::fromUtf8(title));
-        add(sub, texts->press, first);
-        add(sub, texts->release, first + 1);
-        add(sub, texts->click, first + 2);
+    const auto button = [&](const SkinText& title, int first) {
+        QMenu* sub = menu->addMenu(QString::fromUtf8(title.forLanguage(language_)));
+        add(sub, kMenuPress, first);
+        add(sub, kMenuRelease, first + 1);
+        add(sub, kMenuClick, first + 2);
     };
-    button(texts->left, KeyAssignmentEditor::kMenuLeftPress);
-    button(texts->right, KeyAssignmentEditor::kMenuRightPress);
-    button(texts->middle, KeyAssignmentEditor::kMenuMiddlePress);
-    QMenu* wheel = menu->addMenu(QString::fromUtf8(texts->wheel));
-    add(wheel, texts->up, KeyAssignmentEditor::kMenuWheelUp);
-    add(wheel, texts->down, KeyAssignmentEditor::kMenuWheelDown);
-    add(menu, texts->remove, KeyAssignmentEditor::kMenuDelete);
+    button(kMenuLeft, KeyAssignmentEditor::kMenuLeftPress);
+    button(kMenuRight, KeyAssignmentEditor::kMenuRightPress);
+    button(kMenuMiddle, KeyAssignmentEditor::kMenuMiddlePress);
+    QMenu* wheel = menu->addMenu(QString::fromUtf8(kMenuWheel.forLanguage(language_)));
+    add(wheel, kMenuUp, KeyAssignmentEditor::kMenuWheelUp);
+    add(wheel, kMenuDown, KeyAssignmentEditor::kMenuWheelDown);
+    add(menu, kMenuRemove, KeyAssignmentEditor::kMenuDelete);
     mouseMenu_ = menu;
     menu->popup(mapToGlobal(point));
 }

@@ -4,14 +4,19 @@
 #include "ProfileStore.h"
 #include "ProgramIcon.h"
 #include "hwi/Discovery.h"
+#include "language/Language.h"
 #include "model/KeyboardConfiguration.h"
 #include "shell/FileFilter.h"
-#include "shell/Language.h"
 #include "shell/SkinQt.h"
 #include "shell/SkinResources.h"
 #include "transfer/jobs/KeyboardAccessText.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QTimer>
 #include <QCursor>
 #include <QEventLoop>
 #include <QMenu>
@@ -45,7 +50,12 @@ CVelaDlg::CVelaDlg(KeyboardConfiguration& configuration, SkinResources& skin, Sh
     setUpWindow();
     configuration_.currentLevel = 0;
     configuration_.clearConfiguration();
+    configuration_.markSaved();
     refreshInfoBox(0);
+    deviceRetry_ = new QTimer(this);
+    deviceRetry_->setSingleShot(true);
+    deviceRetry_->setInterval(150);
+    connect(deviceRetry_, &QTimer::timeout, this, &CVelaDlg::onDeviceChange);
     if (options_.watchDevices) {
         deviceWatcher_ = new DeviceWatcher(QString::fromStdString(emulatorSocketPath()),
                                            options_.devicePollMs, this);
@@ -249,16 +259,16 @@ void CVelaDlg::runCommand(SkinItem& item) {
         return;
     case kMainHelp: openHelp(); return;
     case kMainHide: hideToNotificationArea(); return;
-    case kMainExit: done(QDialog::Rejected); return;
+    case kMainExit: reject(); return;
     case kMainSave: saveProfile(); return;
     case kMainOpen: openProfile(); return;
-    case kMainClear:
-        configuration_.clearConfiguration();
-        invalidateAll();
-        return;
+    case kMainClear: clearConfiguration(); return;
     case kMainWriteKeys:
-        if (runWriteKeys())
+        if (runWriteKeys()) {
+            // What the keyboard holds now is the user's work, kept.
+            configuration_.markSaved();
             showMessage(QString::fromLatin1(texts::kTransferDone));
+        }
         noteConnection();
         return;
     case kMainLightSet:
@@ -266,8 +276,12 @@ void CVelaDlg::runCommand(SkinItem& item) {
         noteConnection();
         return;
     case kMainReadAll:
-        if (runReadAll())
+        if (!keepUnsavedWork(texts::kUnsavedOnRead))
+            return;
+        if (runReadAll()) {
+            configuration_.markSaved();
             showMessage(QString::fromLatin1(texts::kTransferDone));
+        }
         noteConnection();
         invalidateAll();
         return;
@@ -359,8 +373,8 @@ void CVelaDlg::noteConnection() {
     }
 }
 
-QString CVelaDlg::localText(const char* english, const char* chinese) const {
-    return QString::fromUtf8(configuration_.isChinese() ? chinese : english);
+QString CVelaDlg::localText(const SkinText& text) const {
+    return QString::fromUtf8(text.shownIn(configuration_.language));
 }
 
 void CVelaDlg::showMessage(const QString& text) {
@@ -373,36 +387,98 @@ void CVelaDlg::showMessage(const SkinText& text) {
         showMessage(QString::fromUtf8(chosen));
 }
 
-void CVelaDlg::saveProfile() {
+bool CVelaDlg::saveProfile() {
+    bool saved = false;
     if (services_.fileDialogs) {
+        QWidget* parent = isVisible() ? this : nullptr;
         const std::optional<QString> path = services_.fileDialogs->saveFile(
-            this, qtFileFilter(QString::fromLatin1(texts::kProfileFilter)),
+            parent, qtFileFilter(QString::fromLatin1(texts::kProfileFilter)),
             QString::fromLatin1(texts::kProfileSuffix));
         if (path) {
             // A failed save keeps the configuration and whatever file was there; say so
             // instead of letting the user believe the profile is safe.
             const ProfileOutcome outcome =
                 profiles_->save(configuration_, toFileSystemPath(*path));
-            if (!outcome.ok)
-                showMessage(localText(texts::kSaveFailedEnglish, texts::kSaveFailedChinese));
+            saved = outcome.ok;
+            if (saved)
+                configuration_.markSaved();
+            else
+                showMessage(profileFailureText(texts::kSaveFailed, outcome, *path));
         }
     }
     invalidateAll();
+    return saved;
 }
 
 void CVelaDlg::openProfile() {
-    if (services_.fileDialogs) {
+    if (services_.fileDialogs && keepUnsavedWork(texts::kUnsavedOnOpen)) {
         const std::optional<QString> path = services_.fileDialogs->openFile(
             this, qtFileFilter(QString::fromLatin1(texts::kProfileFilter)),
             QString::fromLatin1(texts::kProfileSuffix));
         if (path) {
             const ProfileOutcome outcome =
                 profiles_->load(configuration_, toFileSystemPath(*path));
-            if (!outcome.ok)
-                showMessage(localText(texts::kNotAProfileEnglish, texts::kNotAProfileChinese));
+            if (outcome.ok)
+                configuration_.markSaved();
+            else if (outcome.failure == ProfileFailure::Unreadable)
+                showMessage(profileFailureText(texts::kOpenFailed, outcome, *path));
+            else
+                showMessage(localText(texts::kNotAProfile));
         }
     }
     invalidateAll();
+}
+
+QString CVelaDlg::profileFailureText(const SkinText& first, const ProfileOutcome& outcome,
+                                     const QString& path) const {
+    QString text = localText(first);
+    if (!outcome.systemReason.empty())
+        text += QStringLiteral("\n") + QDir::toNativeSeparators(path) + QStringLiteral("\n") +
+                QString::fromStdString(outcome.systemReason);
+    return text;
+}
+
+void CVelaDlg::clearConfiguration() {
+    if (configuration_.hasAnythingToClear()) {
+        const bool clear = services_.messageBoxes &&
+                           services_.messageBoxes->ask(this, localText(texts::kAskClear), localText(texts::kClearAll),
+                                                       localText(texts::kCancel), MessageBoxes::Default::No);
+        if (!clear)
+            return;
+    }
+    configuration_.clearConfiguration();
+    invalidateAll();
+}
+
+bool CVelaDlg::keepUnsavedWork(const SkinText& question) {
+    while (configuration_.hasUnsavedChanges()) {
+        if (!services_.messageBoxes)
+            return false;
+        switch (services_.messageBoxes->askToSave(isVisible() ? this : nullptr, localText(question),
+                                                  localText(texts::kSave), localText(texts::kDiscard),
+                                                  localText(texts::kCancel))) {
+        case MessageBoxes::SaveChoice::Save:
+            if (saveProfile())
+                return true;
+            break;  // not saved (cancelled or failed): ask again
+        case MessageBoxes::SaveChoice::Discard: return true;
+        case MessageBoxes::SaveChoice::Cancel: return false;
+        }
+    }
+    return true;
+}
+
+void CVelaDlg::reject() {
+    if (ended_ || keepUnsavedWork(texts::kUnsavedOnExit))
+        done(QDialog::Rejected);
+}
+
+void CVelaDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    SkinnedWindow::keyPressEvent(event);
 }
 
 void CVelaDlg::openHelp() {
@@ -450,21 +526,28 @@ void CVelaDlg::showTrayMenu() {
         trayMenu_ = new QMenu(this);
         trayMenu_->setObjectName(QStringLiteral("trayMenu"));
         QAction* exitAction = trayMenu_->addAction(QString());
-        connect(exitAction, &QAction::triggered, this, [this] { done(QDialog::Rejected); });
+        connect(exitAction, &QAction::triggered, this, [this] { reject(); });
     }
-    trayMenu_->actions().first()->setText(localText(texts::kTrayExitEnglish, texts::kTrayExitChinese));
+    trayMenu_->actions().first()->setText(localText(texts::kTrayExit));
     trayMenu_->popup(QCursor::pos());
 }
 
 void CVelaDlg::onDeviceChange() {
     if (deviceLost_ || ended_)
         return;
+    // Nothing to do while the keyboard we use is still there, or none came while offline.
+    if (offline_ ? !configuration_.device.DetectDevice() : configuration_.device.DetectDevice())
+        return;
+    // One message at a time, and never under a dialog that would be left behind: a keyboard
+    // that came waits for the windows open; one that went closes the dialogs that edit.
+    if (waitForOtherWindows(!offline_)) {
+        deviceRetry_->start();
+        return;
+    }
     if (offline_) {
         connectKeyboard(true);
         return;
     }
-    if (configuration_.device.DetectDevice())
-        return;
     if (mayGoOffline_) {
         // The user chose to work without a keyboard before: carry on so.
         if (!transferRunning())
@@ -475,9 +558,32 @@ void CVelaDlg::onDeviceChange() {
         showMessage(texts::kKeyboardLeftOffline);
         return;
     }
+    endAfterUnplug();
+}
+
+bool CVelaDlg::waitForOtherWindows(bool closeDialogs) {
+    if (transferRunning())
+        return true;  // the transfer ends first and says how it went
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == this)
+        return false;
+    // A message or question waits for the user.
+    if (closeDialogs && !qobject_cast<QMessageBox*>(modal))
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+    return true;
+}
+
+void CVelaDlg::endAfterUnplug() {
     deviceLost_ = true;
     if (deviceWatcher_)
         deviceWatcher_->stop();
     showMessage(QString::fromLatin1(texts::kNotConnected));
+    while (configuration_.hasUnsavedChanges() && services_.messageBoxes &&
+           services_.messageBoxes->ask(isVisible() ? this : nullptr, localText(texts::kUnsavedOnUnplug),
+                                       localText(texts::kSave), localText(texts::kDiscard))) {
+        if (saveProfile())
+            break;
+    }
     done(QDialog::Rejected);
 }

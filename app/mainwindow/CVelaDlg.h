@@ -24,12 +24,14 @@
 #include "shell/SkinnedWindow.h"
 
 class DeviceWatcher;
+struct ProfileOutcome;
 class KeyboardConfiguration;
 class ProfileStore;
 class QEventLoop;
 class QMenu;
 class QPainter;
 class QPlainTextEdit;
+class QTimer;
 class SkinResources;
 
 class CVelaDlg : public SkinnedWindow {
@@ -78,6 +80,9 @@ public:
     int exec() override;
     // Ends the window; the notification-area icon goes with it.
     void done(int result) override;
+    // The user asks to end the program (Exit, the tray's Exit, closing the window): with
+    // unsaved work it asks first whether to save it, and Cancel keeps the window.
+    void reject() override;
 
     void setCommands(Commands commands) { commands_ = std::move(commands); }
     // Whether the keyboard was opened at construction.
@@ -123,6 +128,8 @@ protected:
     void pointerMoved(QPoint point) override;
     // A click runs the command of the item under the release.
     void releasedAt(QPoint point) override;
+    // Esc does not end the main window.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void setUpWindow();
@@ -139,13 +146,26 @@ private:
     // After a command: a transfer may have found and opened a keyboard meanwhile.
     void noteConnection();
     bool transferRunning() const;
-    void saveProfile();
+    // Whether the profile was saved.
+    bool saveProfile();
     void openProfile();
+    void clearConfiguration();
+    // Before unsaved work would go: asks `question` with Save, Discard and Cancel, and saves
+    // when asked to. True when the command may go on (saved, discarded, or nothing unsaved).
+    bool keepUnsavedWork(const SkinText& question);
+    // The keyboard went away for good: offers to save unsaved work, then ends the window.
+    void endAfterUnplug();
+    // Another window of ours is open over this one (a dialog, a message, a running
+    // transfer): device changes wait for it. With `closeDialogs` the dialogs that only edit
+    // (not messages, not transfers) are closed.
+    bool waitForOtherWindows(bool closeDialogs);
+    // `first`, then the file and the system's words when the system gave any.
+    QString profileFailureText(const SkinText& first, const ProfileOutcome& outcome, const QString& path) const;
     void openHelp();
     void hideToNotificationArea();
     void restoreFromNotificationArea();
     void showTrayMenu();
-    QString localText(const char* english, const char* chinese) const;
+    QString localText(const SkinText& text) const;
 
     KeyboardConfiguration& configuration_;
     ShellServices& services_;
@@ -166,5 +186,7 @@ private:
     QMenu* trayMenu_ = nullptr;
     bool inTray_ = false;
     bool ended_ = false;
+    // A device change waits while another window is open; retried by this timer.
+    QTimer* deviceRetry_ = nullptr;
     QEventLoop* trayLoop_ = nullptr;
 };

@@ -14,8 +14,9 @@ int hotItemAt(const MainWindowItemTable& items, int x, int y) {
 
 std::string infoBoxTitle(const KeyboardConfiguration& configuration) {
     // The build's version, the one kx30ctl and the packages carry.
-    return configuration.isChinese() ? "Kelvane X30 编程软件 [版本 " KX30_VERSION "]"
-                                     : "Kelvane X30 Programming Software [Ver " KX30_VERSION "]";
+    constexpr SkinText kTitle{"Kelvane X30 编程软件 [版本 " KX30_VERSION "]",
+                              "Kelvane X30 Programming Software [Ver " KX30_VERSION "]"};
+    return kTitle.shownIn(configuration.language);
 }
 
 std::string withOfflineNote(std::string text, const KeyboardConfiguration& configuration) {
@@ -35,15 +36,13 @@ std::string infoBoxText(const KeyboardConfiguration& configuration, int key) {
     std::string text = infoBoxTitle(configuration);
     if (key < 1 || key > kKeyCount)
         return text;
-    const bool chinese = configuration.isChinese();
     // Both levels, whichever one the window shows. "：" is the full-width colon.
-    const char* const labels[kLevels] = {chinese ? "上档键：" : "Key settings L1：",
-                                         chinese ? "下档键：" : "Key settings L2："};
+    constexpr SkinText kLevelLabels[kLevels] = {{"上档键：", "Key settings L1："}, {"下档键：", "Key settings L2："}};
     text += "\r\n";
     for (int level = 0; level < kLevels; ++level) {
         const int kind = static_cast<int>(configuration.kindOf(key, level));
         text += "\r\n";
-        text += labels[level];
+        text += kLevelLabels[level].shownIn(configuration.language);
         text += KeyCatalogue::kindName(kind, configuration.language);
         text += ' ';
         text += configuration.valueText(key, level);

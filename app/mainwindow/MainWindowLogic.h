@@ -41,12 +41,9 @@ namespace mainwindow_texts {
 inline constexpr const char* kNotConnectedAtStart = "Keyboard is not connected!";
 inline constexpr const char* kNotConnected = "Keyboard is not connected";
 inline constexpr const char* kTransferDone = "OK!";
-inline constexpr const char* kTrayExitChinese = "关闭";
-inline constexpr const char* kTrayExitEnglish = "Exit";
-inline constexpr const char* kSaveFailedEnglish = "Could not save the profile.";
-inline constexpr const char* kSaveFailedChinese = "无法保存配置文件。";
-inline constexpr const char* kNotAProfileEnglish = "This file is not a valid profile.";
-inline constexpr const char* kNotAProfileChinese = "该文件不是有效的配置文件。";
+inline constexpr SkinText kTrayExit{"关闭", "Exit"};
+inline constexpr SkinText kSaveFailed{"无法保存配置文件。", "Could not save the profile."};
+inline constexpr SkinText kNotAProfile{"该文件不是有效的配置文件。", "This file is not a valid profile."};
 inline constexpr const char* kProfileFilter = "pro(*.pro)|*.pro|All Files(*.*)|*.*||";
 inline constexpr const char* kProfileSuffix = "pro";
 // The help page shipped beside the program.
@@ -75,5 +72,33 @@ inline constexpr SkinText kKeyboardLeftOffline{
     "Keyboard is not connected（未连接键盘）\n\n程序继续离线运行：您的设置仍保留在程序中，重新连接键盘后即可写入。",
     "Keyboard is not connected\n\nThe program goes on offline: your settings stay in the program and can be "
     "written once a keyboard is connected again."};
+
+// Work not saved yet would go: before the program ends, a profile is opened over it, or the
+// keyboard's settings are read over it. The buttons are kSave, kDiscard and kCancel.
+inline constexpr SkinText kUnsavedOnExit{"配置有尚未保存的更改。退出前是否保存？",
+                                         "The configuration has changes that are not saved. Save them before "
+                                         "the program ends?"};
+inline constexpr SkinText kUnsavedOnOpen{"配置有尚未保存的更改，打开配置文件会替换它们。是否先保存？",
+                                         "The configuration has changes that are not saved, and opening a profile "
+                                         "replaces them. Save them first?"};
+inline constexpr SkinText kUnsavedOnRead{"配置有尚未保存的更改，读取键盘的设置会替换它们。是否先保存？",
+                                         "The configuration has changes that are not saved, and reading the "
+                                         "keyboard's settings replaces them. Save them first?"};
+inline constexpr SkinText kSave{"保存", "Save"};
+inline constexpr SkinText kDiscard{"不保存", "Discard"};
+inline constexpr SkinText kCancel{"取消", "Cancel"};
+// The keyboard went away and the program ends: said after kNotConnected when work is not
+// saved. The buttons are kSave and kDiscard.
+inline constexpr SkinText kUnsavedOnUnplug{"程序即将退出，配置有尚未保存的更改。是否先保存？",
+                                           "The program ends now, and the configuration has changes that are "
+                                           "not saved. Save them first?"};
+// Clear would wipe what is set. The buttons are kClearAll and kCancel, Cancel the default.
+inline constexpr SkinText kAskClear{"清除全部按键设置、预定义列表和背光颜色？此操作无法撤销。",
+                                    "Clear every key setting, the predefined lists and the backlight colours? "
+                                    "This cannot be undone."};
+inline constexpr SkinText kClearAll{"全部清除", "Clear All"};
+// A profile that could not be opened or saved for a reason the system gave: the first line,
+// the file's path, then the system's words.
+inline constexpr SkinText kOpenFailed{"无法打开配置文件：", "Could not open the profile:"};
 
 }  // namespace mainwindow_texts

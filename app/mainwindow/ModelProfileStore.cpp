@@ -5,18 +5,20 @@
 
 namespace {
 
+ProfileOutcome outcomeOf(const ProfileResult& result) {
+    return {result.ok, result.message, result.failure, result.systemReason};
+}
+
 class ModelProfileStore final : public ProfileStore {
 public:
     ProfileOutcome save(const KeyboardConfiguration& configuration,
                         const std::filesystem::path& path) override {
-        const ProfileResult result = saveProfile(configuration, path);
-        return {result.ok, result.message};
+        return outcomeOf(saveProfile(configuration, path));
     }
 
     ProfileOutcome load(KeyboardConfiguration& configuration,
                         const std::filesystem::path& path) override {
-        const ProfileResult result = loadProfile(configuration, path);
-        return {result.ok, result.message};
+        return outcomeOf(loadProfile(configuration, path));
     }
 };
 

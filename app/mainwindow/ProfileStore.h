@@ -6,11 +6,15 @@
 #include <memory>
 #include <string>
 
+#include "model/Profile.h"
+
 class KeyboardConfiguration;
 
 struct ProfileOutcome {
     bool ok = false;
     std::string message;  // what went wrong; empty on success
+    ProfileFailure failure = ProfileFailure::None;
+    std::string systemReason;  // the system's words when the file could not be read or written
 };
 
 class ProfileStore {

@@ -51,5 +51,5 @@ int KeyCatalogue::hostCodeOfKeyboard(int code) const {
 
 const char* KeyCatalogue::kindName(int kind, std::string_view language) {
     const int index = static_cast<int>(kindFromInt(kind));
-    return language == "zh-CN" ? kKindNamesChinese[index] : kKindNamesEnglish[index];
+    return kKindNames[index].shownIn(language);
 }

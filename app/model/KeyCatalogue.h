@@ -44,7 +44,7 @@ public:
     // The name of a host code, or nullptr when it has none (no masking).
     const std::string* nameOf(int hostCode) const;
 
-    // Display name of a kind in the given language ("zh-CN" gives Chinese, anything else
+    // Display name of a kind in the given language (kLanguageChinese gives Chinese, anything else
     // English). A kind outside 0..8 gives the name of Not set.
     static const char* kindName(int kind, std::string_view language);
 

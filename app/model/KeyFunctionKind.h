@@ -3,6 +3,8 @@
 // and in profile files, so a stored value may be anything; kindFromInt is the one place that
 // decides what an int means.
 
+#include "language/Language.h"
+
 enum class KeyFunctionKind : int {
     NotSet = 0,      // the key keeps its own function
     Single = 1,      // emits one other key: code
@@ -36,9 +38,8 @@ constexpr bool usesCode(KeyFunctionKind kind) {
 }
 
 // Display names, indexed by kind value (UTF-8).
-inline constexpr const char* kKindNamesEnglish[kKindCount] = {
-    "Not set", "Single", "Combo", "Macro", "Emulation", "Multimedia", "Mouse", "Function", "Power",
-};
-inline constexpr const char* kKindNamesChinese[kKindCount] = {
-    "未设置", "单键", "组合键", "宏键", "模拟击键", "多媒体键", "鼠标键", "操控键", "电源键",
+inline constexpr SkinText kKindNames[kKindCount] = {
+    {"未设置", "Not set"},   {"单键", "Single"},       {"组合键", "Combo"},
+    {"宏键", "Macro"},       {"模拟击键", "Emulation"}, {"多媒体键", "Multimedia"},
+    {"鼠标键", "Mouse"},     {"操控键", "Function"},    {"电源键", "Power"},
 };

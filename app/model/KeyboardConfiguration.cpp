@@ -62,16 +62,27 @@ void KeyboardConfiguration::clearConfiguration() {
 
     for (int key = 0; key < kKeyRows; ++key) {
         for (int level = 0; level < kLevels; ++level) {
-            light[key][level] = key == 0 ? 0 : key <= 14 ? 3 : 2;
+            light[key][level] = defaultLight(key);
             kind[key][level] = static_cast<int>(KeyFunctionKind::NotSet);
             code[key][level] = key;
             events[key][level].clear();
         }
     }
-    for (int key : kDimKeys) light[key][0] = light[key][1] = 1;
-    for (int key : kBrightKeys) light[key][0] = light[key][1] = 3;
-
     std::ranges::copy(kDefaultAreaColours, areaValues().begin());
+}
+
+int KeyboardConfiguration::defaultLight(int key) {
+    if (std::ranges::find(kDimKeys, key) != std::end(kDimKeys)) return 1;
+    if (std::ranges::find(kBrightKeys, key) != std::end(kBrightKeys)) return 3;
+    return key == 0 ? 0 : key <= 14 ? 3 : 2;
+}
+
+bool KeyboardConfiguration::hasAnythingToClear() const {
+    if (!predefinedMacros.empty() || !predefinedCombos.empty() || !predefinedEmulations.empty()) return true;
+    for (int key = 1; key < kKeyRows; ++key)
+        for (int level = 0; level < kLevels; ++level)
+            if (kindOf(key, level) != KeyFunctionKind::NotSet || light[key][level] != defaultLight(key)) return true;
+    return !std::ranges::equal(kDefaultAreaColours, areaValues());
 }
 
 KeyFunctionKind KeyboardConfiguration::kindOf(int key, int level) const {
@@ -106,4 +117,49 @@ std::string KeyboardConfiguration::valueText(int key, int level) const {
         }
     }
     return text;
+}
+
+namespace {
+
+// Same items, playback values and nested lists, to the depth a profile may hold; the view
+// fields are not the user's work.
+bool sameWork(const KeyEventList& a, const KeyEventList& b, int depth = 0) {
+    if (!a.sameContent(b))
+        return false;
+    if (depth >= KeyEventList::kMaxXmlDepth)
+        return true;
+    for (int i = 0; i < a.count(); ++i)
+        if (!sameWork(a.child(i), b.child(i), depth + 1))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void KeyboardConfiguration::markSaved() {
+    saved_.predefinedMacros.copyFrom(predefinedMacros);
+    saved_.predefinedCombos.copyFrom(predefinedCombos);
+    saved_.predefinedEmulations.copyFrom(predefinedEmulations);
+    saved_.light = light;
+    saved_.kind = kind;
+    saved_.code = code;
+    for (std::size_t i = 0; i < PerKeyTable<KeyEventList>::kBlockSize; ++i)
+        saved_.events.block()[i].copyFrom(events.block()[i]);
+    saved_.backlight = backlight;
+}
+
+bool KeyboardConfiguration::hasUnsavedChanges() const {
+    if (!sameWork(predefinedMacros, saved_.predefinedMacros) ||
+        !sameWork(predefinedCombos, saved_.predefinedCombos) ||
+        !sameWork(predefinedEmulations, saved_.predefinedEmulations))
+        return true;
+    const auto differs = [](const PerKeyTable<int>& a, const PerKeyTable<int>& b) {
+        return !std::equal(a.block().begin(), a.block().end(), b.block().begin());
+    };
+    if (differs(light, saved_.light) || differs(kind, saved_.kind) || differs(code, saved_.code))
+        return true;
+    for (std::size_t i = 0; i < PerKeyTable<KeyEventList>::kBlockSize; ++i)
+        if (!sameWork(events.block()[i], saved_.events.block()[i]))
+            return true;
+    return backlight != saved_.backlight;
 }

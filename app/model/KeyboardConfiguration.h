@@ -19,8 +19,8 @@
 
 class KeyboardConfiguration {
 public:
-    static constexpr const char* kEnglish = "en-US";
-    static constexpr const char* kChinese = "zh-CN";
+    static constexpr const char* kEnglish = kLanguageEnglish;
+    static constexpr const char* kChinese = kLanguageChinese;
     static constexpr int kBacklightSize = 15;
     static constexpr int kAreaCount = 4;
     static constexpr int kFirstAreaValue = 3;  // backlight[3..14]: red, green, blue of areas 1..4
@@ -41,6 +41,11 @@ public:
     // currentKey, currentLevel, backlight[0..2] and the lists' view sizes of the key events are
     // left as they are.
     void clearConfiguration();
+    // Whether clearConfiguration would change anything the user set: a key setting, an entry
+    // of a predefined list, a light value or an area colour.
+    bool hasAnythingToClear() const;
+    // A key's light value after clearConfiguration.
+    static int defaultLight(int key);
 
     // The value of a key's setting as one line: the code's name for single-code kinds, the
     // entries joined by " | " for Combo and Emulation, a shortened summary for Macro, "" for
@@ -76,7 +81,14 @@ public:
     std::span<int, PerKeyTable<int>::kBlockSize> lightBlock() { return light.block(); }
     std::span<const int, PerKeyTable<int>::kBlockSize> lightBlock() const { return light.block(); }
 
-    bool isChinese() const { return language == kChinese; }
+    bool isChinese() const { return isChineseLanguage(language); }
+
+    // The user's work as it stands now becomes the saved state: after a Save, an Open, a
+    // WriteKeys or a ReadAll that succeeded, and at the start.
+    void markSaved();
+    // Whether the key settings, the predefined lists, the light values or the area colours
+    // differ from the saved state. Where lists are scrolled to does not count.
+    bool hasUnsavedChanges() const;
 
     std::string language;
     KeyCatalogue catalogue;
@@ -93,4 +105,17 @@ public:
     CVelaHWI device;
     ITransferWindow* transferWindow = nullptr;  // not owned; null when no window listens
     std::string firmwarePath;
+
+private:
+    struct Work {
+        KeyEventList predefinedMacros;
+        KeyEventList predefinedCombos;
+        KeyEventList predefinedEmulations;
+        PerKeyTable<int> light;
+        PerKeyTable<int> kind;
+        PerKeyTable<int> code;
+        PerKeyTable<KeyEventList> events;
+        Backlight backlight{};
+    };
+    Work saved_;
 };

@@ -35,14 +35,16 @@ std::string pathText(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
-std::string describe(const char* what, const std::filesystem::path& path, const xml::XmlOutcome& outcome) {
-    std::string message = what;
-    message += ' ';
-    message += pathText(path);
-    message += ": ";
-    message += outcome.systemError ? xml::utf::utf16ToUtf8(xml::systemErrorText(outcome.systemError))
-                                   : xml::statusName(outcome.status);
-    return message;
+// The system's words for a failed file operation, or what failed when the system gave none.
+std::string reasonOf(const xml::XmlOutcome& outcome) {
+    return outcome.systemError ? xml::utf::utf16ToUtf8(xml::systemErrorText(outcome.systemError))
+                               : xml::statusName(outcome.status);
+}
+
+ProfileResult failed(ProfileFailure failure, const char* what, const std::filesystem::path& path,
+                     const xml::XmlOutcome& outcome) {
+    const std::string reason = reasonOf(outcome);
+    return {false, std::string(what) + ' ' + pathText(path) + ": " + reason, failure, reason};
 }
 
 int attribute(const CXmlDocument& document, std::u16string_view name) {
@@ -203,27 +205,29 @@ ProfileResult saveProfile(const KeyboardConfiguration& configuration, const std:
     document.LeaveElement();
 
     // A document that could not be built completely is not written over the old file.
-    if (!edits) return {false, describe("cannot build the profile for", path, edits)};
+    if (!edits) return failed(ProfileFailure::Unwritable, "cannot build the profile for", path, edits);
     const xml::XmlOutcome saved = document.SaveFile(path);
-    if (!saved) return {false, describe("cannot save", path, saved)};
+    if (!saved) return failed(ProfileFailure::Unwritable, "cannot save", path, saved);
     return {true, {}};
 }
 
 ProfileResult loadProfile(KeyboardConfiguration& configuration, const std::filesystem::path& path) {
     CXmlDocument document;
     const xml::XmlOutcome read = document.LoadFile(path);
-    if (!read) return {false, describe("cannot read", path, read)};
+    if (!read) return failed(ProfileFailure::Unreadable, "cannot read", path, read);
 
     // The tolerant parser finds elements in almost anything; a file counts as a profile only
     // when its first element is the root. Replacing the configuration from anything else
     // would wipe it for nothing.
     document.ResetPosition();
     if (!document.FindElement() || document.GetTagName() != kRoot)
-        return {false, "not a profile: " + pathText(path) + " has no KelvaneX30 root element"};
+        return {false, "not a profile: " + pathText(path) + " has no KelvaneX30 root element",
+                ProfileFailure::NotAProfile};
     // A root without its end tag is a file cut short: the parser then holds everything after
     // the root's start tag outside it, and loading would only clear the configuration.
     if (document.Index()[document.CurrentElement()].levelFlags & xml::ELEMENT_UNENDED)
-        return {false, "not a complete profile: " + pathText(path) + " ends inside its root element"};
+        return {false, "not a complete profile: " + pathText(path) + " ends inside its root element",
+                ProfileFailure::NotAProfile};
 
     // Heap: 176 event lists and the tables are a few tens of kilobytes.
     auto loaded = std::make_unique<LoadedProfile>();

@@ -11,9 +11,19 @@
 
 #include "KeyboardConfiguration.h"
 
+// Why a profile could not be saved or opened.
+enum class ProfileFailure {
+    None,
+    Unreadable,   // the file could not be read (missing, no permission, ...)
+    NotAProfile,  // read, but not a profile (no root element) or cut short
+    Unwritable,   // the file could not be written (or built)
+};
+
 struct [[nodiscard]] ProfileResult {
     bool ok;
     std::string message;  // a short plain English reason when !ok, for logs and tools
+    ProfileFailure failure = ProfileFailure::None;
+    std::string systemReason;  // the system's words for an Unreadable or Unwritable file, or ""
 };
 
 // Writes the configuration to path, replacing the file. The old file is replaced only once

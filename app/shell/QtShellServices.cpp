@@ -69,6 +69,21 @@ bool QtMessageBoxes::ask(QWidget* parent, const QString& text, const QString& ye
     return box.clickedButton() == yesButton;
 }
 
+MessageBoxes::SaveChoice QtMessageBoxes::askToSave(QWidget* parent, const QString& text, const QString& save,
+                                                  const QString& discard, const QString& cancel) {
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationName), text, QMessageBox::NoButton,
+                    parent);
+    QPushButton* saveButton = box.addButton(save, QMessageBox::AcceptRole);
+    QPushButton* discardButton = box.addButton(discard, QMessageBox::DestructiveRole);
+    QPushButton* cancelButton = box.addButton(cancel, QMessageBox::RejectRole);
+    box.setDefaultButton(saveButton);
+    box.setEscapeButton(cancelButton);
+    box.exec();
+    if (box.clickedButton() == saveButton)
+        return SaveChoice::Save;
+    return box.clickedButton() == discardButton ? SaveChoice::Discard : SaveChoice::Cancel;
+}
+
 std::optional<QColor> QtColourDialog::choose(QWidget* parent, const QColor& initial) {
     QColorDialog dialog(initial, parent);
     dialog.setOption(QColorDialog::DontUseNativeDialog);

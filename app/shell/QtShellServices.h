@@ -20,6 +20,8 @@ public:
     using MessageBoxes::ask;
     bool ask(QWidget* parent, const QString& text, const QString& yes, const QString& no,
              Default defaultButton) override;
+    SaveChoice askToSave(QWidget* parent, const QString& text, const QString& save, const QString& discard,
+                         const QString& cancel) override;
 };
 
 class QtColourDialog final : public ColourDialog {

@@ -48,6 +48,13 @@ public:
     bool ask(QWidget* parent, const QString& text, const QString& yes, const QString& no) {
         return ask(parent, text, yes, no, Default::Yes);
     }
+    // What to do with unsaved work before it would go.
+    enum class SaveChoice { Save, Discard, Cancel };
+    // Asks `text` with three buttons, `save`, `discard` and `cancel` (in the window's
+    // language), and the program's name as caption. Enter is Save; closing the box or Esc is
+    // Cancel.
+    virtual SaveChoice askToSave(QWidget* parent, const QString& text, const QString& save,
+                                 const QString& discard, const QString& cancel) = 0;
 };
 
 class ColourDialog {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "language/Language.h"
+
 // A colour as a 32-bit pixel value, 0x00RRGGBB.
 using SkinColour = std::uint32_t;
 
@@ -57,21 +59,6 @@ constexpr SkinRect skinRectAt(int x, int y, int width, int height) { return {x, 
 struct SkinSize {
     int width = 0;
     int height = 0;
-};
-
-// A text in both interface languages, UTF-8; null where the item has none.
-struct SkinText {
-    const char* zhCN = nullptr;
-    const char* enUS = nullptr;
-
-    // The text for the language code "zh-CN" or "en-US"; null for any other code.
-    constexpr const char* forLanguage(std::string_view language) const {
-        if (language == "zh-CN")
-            return zhCN;
-        if (language == "en-US")
-            return enUS;
-        return nullptr;
-    }
 };
 
 // One drawn and hit-tested element. The defaults are what every item has before its table

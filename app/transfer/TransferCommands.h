@@ -59,9 +59,9 @@ CVelaDialogProgress::Result runTransferJob(QWidget* parent, TransferJob job, Key
 bool runWriteKeysCommand(QWidget* parent, KeyboardConfiguration& configuration, SkinResources& skin,
                          ShellServices& services, TransferRunner& runner, TransferWaits waits = {});
 
-// A list of keys as WriteKeys shows it, in `language` ("zh-CN" or "en-US"; empty for any
-// other): `header`, `lines` (one a key), at most transfer_texts::kShownDifferences of them, then
-// `more` with how many more there are, a blank line and `footer`.
+// A list of keys as WriteKeys shows it, in `language` (kLanguageChinese or kLanguageEnglish;
+// empty for any other): `header`, `lines` (one a key), at most transfer_texts::kShownDifferences
+// of them, then `more` with how many more there are, a blank line and `footer`.
 QString keyListText(const transfer_texts::Text& header, const std::vector<std::string>& lines,
                     const transfer_texts::Text& more, const transfer_texts::Text& footer,
                     std::string_view language);

@@ -6,7 +6,7 @@
 
 namespace transfer_texts {
 
-// zhCN, enUS; forLanguage("zh-CN" or "en-US") picks one.
+// zhCN, enUS; forLanguage or shownIn picks one.
 using Text = SkinText;
 
 // A key or light transfer ended with every library call done.

@@ -166,18 +166,23 @@ inline void expectMessage(const XWindow& box, const QString& text) {
 }
 inline void expectMessage(const XWindow& box, const char* text) { expectMessage(box, QString::fromUtf8(text)); }
 
-// Answers the program's Open dialog with `file`, as a user typing its path does; the dialog
-// is saved as screenshot `step` before it is answered.
-inline void chooseFile(const std::filesystem::path& file, const std::string& step) {
-    const auto open = waitForWindow("^Open$", [](const XWindow&) { return true; }, 5s);
-    ASSERT_TRUE(open) << "Open showed no file dialog";
+// Answers the program's file dialog titled `title` (Open, Save As) with `file`, as a user typing
+// its path does; the dialog is saved as screenshot `step` before it is answered.
+inline void answerFileDialog(const char* title, const std::filesystem::path& file, const std::string& step) {
+    const auto dialog = waitForWindow(std::string("^") + title + "$", [](const XWindow&) { return true; }, 5s);
+    ASSERT_TRUE(dialog) << "no " << title << " dialog";
     // The file name field has the focus once the dialog has it: type the path there.
-    focus(*open);
+    focus(*dialog);
     std::this_thread::sleep_for(200ms);
     runQuiet("xdotool type --delay 5 '" + file.string() + "'");
     screenshot(step);
     runQuiet("xdotool key Return");
-    EXPECT_TRUE(waitUntilGone(*open));
+    EXPECT_TRUE(waitUntilGone(*dialog));
+}
+
+// Answers the program's Open dialog with `file`; screenshot `step`.
+inline void chooseFile(const std::filesystem::path& file, const std::string& step) {
+    answerFileDialog("Open", file, step);
 }
 
 }  // namespace e2e

@@ -11,6 +11,9 @@
 #include "TransferDesktop.h"
 #include "XDesktop.h"
 #include "backlight/BacklightItems.h"
+#include "keymap/KeyMapItems.h"
+#include "model/KeyboardConfiguration.h"
+#include "model/Profile.h"
 #include "mainwindow/MainWindowItems.h"
 #include "transfer/FirmwareItems.h"
 #include "transfer/TransferTexts.h"
@@ -61,8 +64,13 @@ std::optional<Window> waitForWindow(const std::string& name, std::chrono::millis
 
 QImage screenshot(const std::string& step) { return e2e::screenshot("transfers-" + step); }
 
+// Answers the program's file dialog titled `title` (Open, Save As) with `file`; screenshot `step`.
+void answerFileDialog(const char* title, const std::filesystem::path& file, const std::string& step) {
+    e2e::answerFileDialog(title, file, "transfers-" + step);
+}
+
 void chooseFile(const std::filesystem::path& file, const std::string& step) {
-    e2e::chooseFile(file, "transfers-" + step);
+    answerFileDialog("Open", file, step);
 }
 
 const char* const kOk = "OK!";
@@ -306,8 +314,8 @@ TEST_F(TransfersRunTest, ReadAllFromASilentKeyboardFailsInBoundedTimeAndTheWindo
 }
 
 // The keyboard unplugged in the middle of the write: the failure message and, as the program
-// notices the keyboard is gone, its message; the second stacks on the first, so the newest box
-// is answered first. Then the program ends.
+// notices the keyboard is gone, its message, one after the other (the newest box is answered
+// first, should two ever be up). Then the program ends.
 TEST_F(TransfersRunTest, KeyboardUnpluggedDuringWriteKeysFailsAndEndsTheProgram) {
     ASSERT_NO_FATAL_FAILURE(startBoth({"--disconnect-after", "20"}));
     clickItem(main, mainItem(kMainWriteKeys));
@@ -336,6 +344,105 @@ TEST_F(TransfersRunTest, KeyboardUnpluggedDuringWriteKeysFailsAndEndsTheProgram)
     EXPECT_EQ(std::count(shown.begin(), shown.end(), messageBoxSize(kNotConnected)), 1);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), messageBoxSize(kOk)), 0);
     EXPECT_EQ(program.waitForExit(10s), 0);
+}
+
+// Work the user made and has not saved: key 33 given Volume Up on the multimedia page.
+class KeepWorkTest : public TransfersRunTest {
+protected:
+    void assignVolumeUp() {
+        const SkinRect key = mainItem(kMainKeyIdBase + 33);
+        clickItem(main, key);
+        const auto dialog = waitForWindow("^Key Settings$", 5s);
+        ASSERT_TRUE(dialog) << "the key opened no dialog";
+        std::this_thread::sleep_for(300ms);
+        clickItem(*dialog, kKeyMapItems[itemIndex(kKeyMapFirstTab + 3)].rect);
+        clickItem(*dialog, kKeyMapItems[itemIndex(407)].rect);  // Volume Up
+        clickItem(*dialog, kKeyMapItems[itemIndex(kKeyMapOk)].rect);
+        ASSERT_TRUE(waitUntilGone(*dialog)) << "the dialog did not close";
+    }
+    static std::size_t itemIndex(int id) {
+        for (std::size_t i = 0; i < kKeyMapItems.size(); ++i)
+            if (kKeyMapItems[i].id == id)
+                return i;
+        ADD_FAILURE() << "no key dialog item " << id;
+        return 0;
+    }
+    // Presses `key` in `box`, giving it the focus first, as no window manager does.
+    void press(const Window& box, const char* key) {
+        runQuiet("xdotool windowfocus --sync " + box.id);
+        runQuiet(std::string("xdotool key ") + key);
+    }
+    // Clicks main window item `item`, expects a question (saved as screenshot `step`) and
+    // answers it with Esc.
+    void askedAndCancelled(int item, const std::string& step) {
+        clickItem(main, mainItem(item));
+        const auto question = waitForMessageBox(5s);
+        ASSERT_TRUE(question) << step << ": no question";
+        screenshot(step);
+        press(*question, "Escape");
+        EXPECT_TRUE(waitUntilGone(*question));
+    }
+    // Key 33 on Level 1 as the profile at `file` holds it.
+    static void expectVolumeUpIn(const std::filesystem::path& file) {
+        auto saved = std::make_unique<KeyboardConfiguration>();
+        saved->buildKeyCatalogue();
+        saved->clearConfiguration();
+        ASSERT_TRUE(loadProfile(*saved, file).ok) << file;
+        EXPECT_EQ(saved->kindOf(33, 0), KeyFunctionKind::Multimedia);
+        EXPECT_EQ(saved->code[33][0], 113);
+    }
+};
+
+// Esc leaves the main window alone; Exit with unsaved work asks, in the window's language:
+// Esc keeps the program, Enter saves and then ends it. Clear asks before it wipes.
+TEST_F(KeepWorkTest, ExitAndClearAskBeforeUnsavedWorkGoes) {
+    ASSERT_NO_FATAL_FAILURE(startBoth());
+    ASSERT_NO_FATAL_FAILURE(assignVolumeUp());
+    press(main, "Escape");
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(program.waitForExit(0ms).has_value()) << "Esc ended the program";
+
+    ASSERT_NO_FATAL_FAILURE(askedAndCancelled(kMainClear, "20-clear-question-en"));
+    ASSERT_NO_FATAL_FAILURE(askedAndCancelled(kMainExit, "21-exit-question-en"));
+    EXPECT_FALSE(program.waitForExit(500ms).has_value()) << "Cancel ended the program";
+
+    // In Chinese: Clear, Open and ReadAll ask too, and Esc cancels each.
+    clickItem(main, mainItem(kMainLanguage));
+    ASSERT_NO_FATAL_FAILURE(askedAndCancelled(kMainClear, "27-clear-question-zh"));
+    ASSERT_NO_FATAL_FAILURE(askedAndCancelled(kMainOpen, "28-open-question-zh"));
+    ASSERT_NO_FATAL_FAILURE(askedAndCancelled(kMainReadAll, "29-readall-question-zh"));
+    EXPECT_TRUE(emulator.waitForEvent("keys-read", 1s).empty()) << "ReadAll ran though cancelled";
+
+    clickItem(main, mainItem(kMainExit));
+    const auto second = waitForMessageBox(5s);
+    ASSERT_TRUE(second);
+    screenshot("22-exit-question-zh");
+    press(*second, "Return");  // Save
+    const std::filesystem::path file = std::filesystem::path(emulator.tempDir()) / "kept.pro";
+    ASSERT_NO_FATAL_FAILURE(answerFileDialog("Save As", file, "23-exit-save-as"));
+    EXPECT_EQ(program.waitForExit(10s), 0);
+    expectVolumeUpIn(file);
+}
+
+// The keyboard unplugged with work unsaved (the window in Chinese): the message, then the offer
+// to save it, and the program ends with the work in a file.
+TEST_F(KeepWorkTest, UnpluggedWithUnsavedWorkOffersToSaveIt) {
+    ASSERT_NO_FATAL_FAILURE(startBoth());
+    ASSERT_NO_FATAL_FAILURE(assignVolumeUp());
+    clickItem(main, mainItem(kMainLanguage));
+    emulator.stop();
+    const auto told = waitForMessageBox(10s);
+    ASSERT_TRUE(told) << "the unplug was not told";
+    screenshot("24-unplugged");
+    expectMessage(*told, kNotConnected);
+    const auto offer = waitForMessageBox(5s);
+    ASSERT_TRUE(offer) << "no offer to save";
+    screenshot("25-unplugged-save-question-zh");
+    press(*offer, "Return");  // Save
+    const std::filesystem::path file = std::filesystem::path(emulator.tempDir()) / "rescued.pro";
+    ASSERT_NO_FATAL_FAILURE(answerFileDialog("Save As", file, "26-unplugged-save-as"));
+    EXPECT_EQ(program.waitForExit(10s), 0);
+    expectVolumeUpIn(file);
 }
 
 }  // namespace

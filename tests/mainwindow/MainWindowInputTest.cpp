@@ -190,6 +190,7 @@ TEST_F(MainWindowTest, ClearKeepsTheLevel) {
     configuration.kind[3][1] = static_cast<int>(KeyFunctionKind::Power);
     configuration.code[3][1] = 75;
     window->forget();
+    fakes.messageBoxes->queueAnswer(true);  // "Clear All"
     click({300, 110});
     EXPECT_EQ(configuration.kind[3][1], 0);
     EXPECT_EQ(configuration.code[3][1], 3);

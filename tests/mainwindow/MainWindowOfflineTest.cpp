@@ -72,6 +72,7 @@ TEST_F(OfflineTest, ChoosingOfflineOpensAWindowThatSaysSoAndEdits) {
         configuration.kind[29][0] = static_cast<int>(KeyFunctionKind::Power);
         click(kLevel);
         EXPECT_EQ(configuration.currentLevel, 1);
+        fakes.messageBoxes->queueAnswer(true);  // "Clear All"
         click(kClear);
         EXPECT_EQ(configuration.kind[29][0], 0);
         click(kLanguage);
@@ -79,7 +80,7 @@ TEST_F(OfflineTest, ChoosingOfflineOpensAWindowThatSaysSoAndEdits) {
         EXPECT_EQ(infoLines()[1], QString::fromUtf8("离线：未连接键盘"));
         EXPECT_TRUE(fakes.messageBoxes->texts().empty());
     });
-    EXPECT_EQ(fakes.messageBoxes->questions().size(), 1u);
+    EXPECT_EQ(fakes.messageBoxes->questions().size(), 2u);  // edit offline, then Clear
 }
 
 TEST_F(OfflineTest, AKeyboardThatAppearsIsUsedAndOneThatGoesLeavesTheWindowOffline) {

@@ -81,8 +81,10 @@ TEST_F(RealProfileTest, SavedProfileOpensAgain) {
     configuration.code[29][1] = 76;
     fakes.fileDialogs->queueAnswer(path("keys.pro"));
     click(kSave);
-    click({300, 110});  // Clear
+    fakes.messageBoxes->queueAnswer(true);  // "Clear All"
+    click({300, 110});                      // Clear
     ASSERT_EQ(configuration.kind[29][1], 0);
+    fakes.messageBoxes->queueSaveChoice(MessageBoxes::SaveChoice::Discard);  // the cleared keys
     fakes.fileDialogs->queueAnswer(path("keys.pro"));
     click(kOpen);
     EXPECT_EQ(configuration.kind[29][1], static_cast<int>(KeyFunctionKind::Power));
@@ -97,6 +99,7 @@ TEST_F(RealProfileTest, FileThatIsNotAProfileIsRefusedAndTheConfigurationKept) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("shopping list: milk, bread\n");
     file.close();
+    fakes.messageBoxes->queueSaveChoice(MessageBoxes::SaveChoice::Discard);  // key 5, not saved
     fakes.fileDialogs->queueAnswer(path("notes.pro"));
     click(kOpen);
     EXPECT_EQ(fakes.messageBoxes->texts(), (std::vector<QString>{QStringLiteral("This file is not a valid profile.")}));
@@ -104,10 +107,24 @@ TEST_F(RealProfileTest, FileThatIsNotAProfileIsRefusedAndTheConfigurationKept) {
     EXPECT_EQ(configuration.code[5][0], 75);
 }
 
-TEST_F(RealProfileTest, ProfileThatCannotBeWrittenIsReported) {
+// The system's reason comes with the file's path, so the user knows what to change.
+TEST_F(RealProfileTest, ProfileThatCannotBeWrittenOrReadIsReportedWithTheSystemsReason) {
     fakes.fileDialogs->queueAnswer(path("no such folder/keys.pro"));
     click(kSave);
-    EXPECT_EQ(fakes.messageBoxes->texts(), (std::vector<QString>{QStringLiteral("Could not save the profile.")}));
+    fakes.fileDialogs->queueAnswer(path("missing.pro"));
+    click(kOpen);
+    const std::vector<QString>& texts = fakes.messageBoxes->texts();
+    ASSERT_EQ(texts.size(), 2u);
+    // The system's own words (the platform's text for "no such file") on the third line.
+    const auto expectTold = [](const QString& text, const char* first, const QString& file) {
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 3) << text.toStdString();
+        EXPECT_EQ(lines[0], QString::fromLatin1(first));
+        EXPECT_EQ(lines[1], QDir::toNativeSeparators(file));
+        EXPECT_FALSE(lines[2].trimmed().isEmpty());
+    };
+    expectTold(texts[0], "Could not save the profile.", path("no such folder/keys.pro"));
+    expectTold(texts[1], "Could not open the profile:", path("missing.pro"));
 }
 
 }  // namespace

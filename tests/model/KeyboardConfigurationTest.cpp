@@ -158,3 +158,72 @@ TEST_F(KeyboardConfigurationTest, OutOfRangeSlotsReadAsNotSet) {
 }
 
 }  // namespace
+
+// Each of these is work the user made; each alone counts as unsaved, and scrolling does not.
+struct Edit {
+    const char* name;
+    void (*apply)(KeyboardConfiguration&);
+    bool counts;
+};
+
+class UnsavedWorkTest : public KeyboardConfigurationTest, public ::testing::WithParamInterface<Edit> {};
+
+TEST_P(UnsavedWorkTest, CountsAsUnsavedUntilMarkedSaved) {
+    configuration->markSaved();
+    ASSERT_FALSE(configuration->hasUnsavedChanges());
+    GetParam().apply(*configuration);
+    EXPECT_EQ(configuration->hasUnsavedChanges(), GetParam().counts);
+    configuration->markSaved();
+    EXPECT_FALSE(configuration->hasUnsavedChanges());
+}
+
+void addMacro(KeyboardConfiguration& c) { c.predefinedMacros.setOrAppend(KeyEventList::kAppendRow, "M1"); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, UnsavedWorkTest,
+    ::testing::Values(
+        Edit{"KeyKind", [](KeyboardConfiguration& c) { c.kind[29][1] = 8; }, true},
+        Edit{"KeyCode", [](KeyboardConfiguration& c) { c.code[29][0] = 76; }, true},
+        Edit{"KeyEvents", [](KeyboardConfiguration& c) { c.events[7][0].setOrAppend(KeyEventList::kAppendRow, "A"); }, true},
+        Edit{"MacroTiming", [](KeyboardConfiguration& c) { c.events[7][1].setAutoInterval(true); }, true},
+        Edit{"PredefinedEntry", addMacro, true},
+        Edit{"PredefinedEntrysEvents",
+             [](KeyboardConfiguration& c) {
+                 addMacro(c);
+                 c.markSaved();
+                 KeyEventList events = c.predefinedMacros.childAtRow(0);
+                 events.setOrAppend(KeyEventList::kAppendRow, "A Down");
+                 c.predefinedMacros.setChildAtRow(0, events);
+             },
+             true},
+        Edit{"LightValue", [](KeyboardConfiguration& c) { c.light[40][0] = 3; }, true},
+        Edit{"AreaColour", [](KeyboardConfiguration& c) { c.areaColour(4)[2] = 1; }, true},
+        Edit{"ScrollingAList",
+             [](KeyboardConfiguration& c) {
+                 for (const char* name : {"M1", "M2", "M3"}) c.predefinedCombos.setOrAppend(KeyEventList::kAppendRow, name);
+                 c.markSaved();
+                 c.predefinedCombos.scrollTo(0);
+             },
+             false},
+        Edit{"LevelAndKeyShown",
+             [](KeyboardConfiguration& c) {
+                 c.currentLevel = 1;
+                 c.currentKey = 29;
+             },
+             false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KeyboardConfigurationTest, AnythingToClearIsWhatClearWouldChange) {
+    KeyboardConfiguration& c = *configuration;
+    EXPECT_FALSE(c.hasAnythingToClear());
+    c.light[40][1] = 3;
+    EXPECT_TRUE(c.hasAnythingToClear());
+    c.clearConfiguration();
+    addMacro(c);
+    EXPECT_TRUE(c.hasAnythingToClear());
+    c.clearConfiguration();
+    c.areaColour(1)[0] = 5;
+    EXPECT_TRUE(c.hasAnythingToClear());
+    c.clearConfiguration();
+    EXPECT_FALSE(c.hasAnythingToClear());
+}

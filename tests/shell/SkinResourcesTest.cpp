@@ -1,7 +1,7 @@
+#include "language/Language.h"
 #include "shell/AreaMask.h"
 #include "shell/CSkinScrollBar.h"
 #include "shell/CVelaApp.h"
-#include "shell/Language.h"
 #include "shell/SkinItem.h"
 #include "shell/SkinResources.h"
 #include "tests/support/FakeShellServices.h"

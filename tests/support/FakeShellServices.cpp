@@ -32,6 +32,16 @@ bool FakeMessageBoxes::ask(QWidget*, const QString& text, const QString& yes, co
     return answer;
 }
 
+MessageBoxes::SaveChoice FakeMessageBoxes::askToSave(QWidget*, const QString& text, const QString& save,
+                                                    const QString& discard, const QString&) {
+    questions_.push_back({text, save, discard, Default::Yes});
+    if (saveChoices_.empty())
+        return SaveChoice::Cancel;
+    const SaveChoice choice = saveChoices_.front();
+    saveChoices_.pop_front();
+    return choice;
+}
+
 std::optional<QColor> FakeColourDialog::choose(QWidget*, const QColor& initial) {
     initials_.push_back(initial);
     if (answers_.empty())

@@ -48,6 +48,11 @@ public:
     void show(QWidget*, const QString& text) override { texts_.push_back(text); }
     using MessageBoxes::ask;
     bool ask(QWidget*, const QString& text, const QString& yes, const QString& no, Default defaultButton) override;
+    // Asked as a question with `save` as yes and `discard` as no; answered from the save
+    // choices queued, Cancel when none is.
+    SaveChoice askToSave(QWidget*, const QString& text, const QString& save, const QString& discard,
+                         const QString& cancel) override;
+    void queueSaveChoice(SaveChoice choice) { saveChoices_.push_back(choice); }
     // Every text shown, in order.
     const std::vector<QString>& texts() const { return texts_; }
     // The next question is answered `yes` (true) or `no`.
@@ -58,6 +63,7 @@ public:
 private:
     std::vector<QString> texts_;
     std::deque<bool> answers_;
+    std::deque<SaveChoice> saveChoices_;
     std::vector<Question> questions_;
 };
 

@@ -4,11 +4,12 @@
 #include <iterator>
 #include <fstream>
 
-#include "model/KeyboardConfiguration.h"
+#include "language/Language.h"
 
 namespace {
 
-// The Chinese words of HexImageCheck::reason(), by HexError.
+// The image check's reasons in Chinese, by HexError; its English words are the library's own
+// (HexImageCheck::reason).
 constexpr const char* kChineseHexReasons[] = {
     "",                                  // None
     "文件中没有任何记录",                // Empty
@@ -25,22 +26,17 @@ constexpr const char* kChineseHexReasons[] = {
 };
 static_assert(std::size(kChineseHexReasons) == static_cast<std::size_t>(HexError::DataAfterEndOfFile) + 1);
 
-// Why a file is refused, by FirmwareFile::Problem, English and Chinese; NotAnImage takes the
-// image check's words.
-struct ProblemWords {
-    const char* english;
-    const char* chinese;
-};
-constexpr ProblemWords kProblemWords[] = {
+// Why a file is refused, by FirmwareFile::Problem; NotAnImage takes the image check's words.
+constexpr SkinText kProblemReasons[] = {
     {"", ""},                                                    // None
-    {"no file chosen", "未选择文件"},                            // NoFile
-    {"no such file", "文件不存在"},                              // Missing
-    {"not a regular file", "不是普通文件"},                      // NotAFile
-    {"cannot be read", "无法读取"},                              // Unreadable
-    {"too large for a firmware image", "文件太大，不可能是固件映像"},  // TooLarge
+    {"未选择文件", "no file chosen"},                            // NoFile
+    {"文件不存在", "no such file"},                              // Missing
+    {"不是普通文件", "not a regular file"},                      // NotAFile
+    {"无法读取", "cannot be read"},                              // Unreadable
+    {"文件太大，不可能是固件映像", "too large for a firmware image"},  // TooLarge
     {"", ""},                                                    // NotAnImage
 };
-static_assert(std::size(kProblemWords) == static_cast<std::size_t>(FirmwareFile::Problem::NotAnImage) + 1);
+static_assert(std::size(kProblemReasons) == static_cast<std::size_t>(FirmwareFile::Problem::NotAnImage) + 1);
 
 FirmwareFile withProblem(FirmwareFile::Problem problem) {
     FirmwareFile file;
@@ -80,9 +76,9 @@ FirmwareFile readFirmwareFile(const std::string& utf8Path) {
 }
 
 std::string firmwareProblemReason(const FirmwareFile& file, std::string_view language) {
-    const bool chinese = language == KeyboardConfiguration::kChinese;
-    if (file.problem == FirmwareFile::Problem::NotAnImage)
-        return chinese ? kChineseHexReasons[static_cast<std::size_t>(file.check.error)] : file.check.reason();
-    const ProblemWords& words = kProblemWords[static_cast<std::size_t>(file.problem)];
-    return chinese ? words.chinese : words.english;
+    if (file.problem == FirmwareFile::Problem::NotAnImage) {
+        const SkinText reason{kChineseHexReasons[static_cast<std::size_t>(file.check.error)], file.check.reason()};
+        return reason.shownIn(language);
+    }
+    return kProblemReasons[static_cast<std::size_t>(file.problem)].shownIn(language);
 }

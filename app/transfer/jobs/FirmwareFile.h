@@ -35,7 +35,7 @@ inline constexpr std::size_t kMaxFirmwareFileSize = 64u * 1024u * 1024u;
 // Reads and checks the file at `utf8Path` (UTF-8 on every platform).
 FirmwareFile readFirmwareFile(const std::string& utf8Path);
 
-// Why `file` cannot be downloaded, in `language` (kEnglish or kChinese, anything else gives
+// Why `file` cannot be downloaded, in `language` (Chinese for kLanguageChinese, else
 // English), without the path or the line: "no such file", "wrong checksum"; in Chinese
 // "文件不存在", "校验和错误". Empty for a good file. For NotAnImage the line is file.check.line.
 std::string firmwareProblemReason(const FirmwareFile& file, std::string_view language);

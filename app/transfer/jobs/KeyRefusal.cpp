@@ -5,6 +5,7 @@
 
 #include "KeyArrays.h"
 #include "hwi/CVelaHWI.h"
+#include "language/Language.h"
 
 namespace {
 
@@ -58,39 +59,17 @@ int mostThatFit(const Shape& shape, int level, int key, int steps) {
     return low;
 }
 
-struct Words {
-    const char* codeBefore;
-    const char* codeAfter;
-    const char* delayBefore;
-    const char* delayAfter;
-    const char* cyclesBefore;
-    const char* cyclesAfter;
-    const char* entriesBefore;
-    const char* entriesBetween;
-    const char* entriesAfter;
-    const char* unknown;
-};
-
-constexpr Words kEnglish{"keyboard code ",
-                         " is outside 0 to 255",
-                         "a delay of ",
-                         " ms is outside 0 to 65535 ms",
-                         "",
-                         " cycles is outside 0 to 255",
-                         "it has ",
-                         " entries; a key holds at most ",
-                         "",
-                         "the keyboard cannot store this setting"};
-constexpr Words kChinese{"键码 ",
-                         " 超出 0 至 255 的范围",
-                         "延时 ",
-                         " 毫秒超出 0 至 65535 毫秒的范围",
-                         "循环次数 ",
-                         " 超出 0 至 255 的范围",
-                         "共有 ",
-                         " 项，一个按键最多容纳 ",
-                         " 项",
-                         "键盘无法存储此设置"};
+// The reasons' words around their values, English and Chinese.
+constexpr SkinText kCodeBefore{"键码 ", "keyboard code "};
+constexpr SkinText kOutsideByte{" 超出 0 至 255 的范围", " is outside 0 to 255"};
+constexpr SkinText kDelayBefore{"延时 ", "a delay of "};
+constexpr SkinText kOutsideWord{" 毫秒超出 0 至 65535 毫秒的范围", " ms is outside 0 to 65535 ms"};
+constexpr SkinText kCyclesBefore{"循环次数 ", ""};
+constexpr SkinText kCyclesOutside{" 超出 0 至 255 的范围", " cycles is outside 0 to 255"};
+constexpr SkinText kEntriesBefore{"共有 ", "it has "};
+constexpr SkinText kEntriesLimit{" 项，一个按键最多容纳 ", " entries; a key holds at most "};
+constexpr SkinText kEntriesAfter{" 项", ""};
+constexpr SkinText kUnknown{"键盘无法存储此设置", "the keyboard cannot store this setting"};
 
 }  // namespace
 
@@ -142,16 +121,16 @@ std::optional<KeyRefusal> firstRefusedKey(const KeyboardConfiguration& configura
 }
 
 std::string describeRefusal(const KeyRefusal& refusal, std::string_view language) {
-    const Words& w = language == KeyboardConfiguration::kChinese ? kChinese : kEnglish;
+    const auto in = [language](const SkinText& text) { return std::string(text.shownIn(language)); };
     const std::string value = std::to_string(refusal.value);
     switch (refusal.reason) {
     case KeyRefusal::Reason::None: return {};
-    case KeyRefusal::Reason::CodeOutOfRange: return w.codeBefore + value + w.codeAfter;
-    case KeyRefusal::Reason::DelayOutOfRange: return w.delayBefore + value + w.delayAfter;
-    case KeyRefusal::Reason::CyclesOutOfRange: return w.cyclesBefore + value + w.cyclesAfter;
+    case KeyRefusal::Reason::CodeOutOfRange: return in(kCodeBefore) + value + in(kOutsideByte);
+    case KeyRefusal::Reason::DelayOutOfRange: return in(kDelayBefore) + value + in(kOutsideWord);
+    case KeyRefusal::Reason::CyclesOutOfRange: return in(kCyclesBefore) + value + in(kCyclesOutside);
     case KeyRefusal::Reason::TooManyEntries:
-        return w.entriesBefore + value + w.entriesBetween + std::to_string(refusal.limit) + w.entriesAfter;
+        return in(kEntriesBefore) + value + in(kEntriesLimit) + std::to_string(refusal.limit) + in(kEntriesAfter);
     case KeyRefusal::Reason::Unknown: break;
     }
-    return w.unknown;
+    return in(kUnknown);
 }

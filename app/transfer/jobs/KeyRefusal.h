@@ -34,8 +34,8 @@ KeyRefusal refusalOf(const KeyboardConfiguration& configuration, int key, int le
 // The first key in slot order (Level 1 keys 1..87, then Level 2) that cannot be stored.
 std::optional<KeyRefusal> firstRefusedKey(const KeyboardConfiguration& configuration);
 
-// The reason in plain words, in `language` (kEnglish or kChinese; anything else gives
-// English): "keyboard code 300 is outside 0 to 255", "it has 300 entries; a key holds at most
-// 254"; in Chinese "键码 300 超出 0 至 255 的范围", ….
+// The reason in plain words, in `language` (Chinese for kLanguageChinese, else English):
+// "keyboard code 300 is outside 0 to 255", "it has 300 entries; a key holds at most 254"; in
+// Chinese "键码 300 超出 0 至 255 的范围", ….
 std::string describeRefusal(const KeyRefusal& refusal,
                             std::string_view language = KeyboardConfiguration::kEnglish);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hwi/Discovery.h"
+#include "language/Language.h"
 
 std::string shownPath(const KeyboardDeviceInfo& device) {
     const std::string_view prefix = kEmulatorPathPrefix;
@@ -26,14 +27,15 @@ std::optional<KeyboardAccessReport> keyboardPermissionProblem() {
 }
 
 std::string keyboardUnavailableText(std::string_view language) {
-    const bool chinese = language == "zh-CN";
-    std::string text = chinese ? "Keyboard is not connected!（未连接键盘）\n\n" : "Keyboard is not connected!\n\n";
+    constexpr SkinText kNotConnected{"Keyboard is not connected!（未连接键盘）\n\n", "Keyboard is not connected!\n\n"};
+    constexpr SkinText kCheckCable{"请检查键盘的 USB 线是否插紧，或换一个 USB 接口再试。\n",
+                                   "Check that the keyboard's USB cable is plugged in firmly, or try another USB port.\n"};
+    std::string text = kNotConnected.shownIn(language);
     if (auto problem = keyboardPermissionProblem()) {
         text += permissionProblemText(*problem, language);
         text += '\n';
     } else {
-        text += chinese ? "请检查键盘的 USB 线是否插紧，或换一个 USB 接口再试。\n"
-                        : "Check that the keyboard's USB cable is plugged in firmly, or try another USB port.\n";
+        text += kCheckCable.shownIn(language);
     }
     const std::string emulator = emulatorAdviceText(language);
     if (!emulator.empty()) {

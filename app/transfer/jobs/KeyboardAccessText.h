@@ -16,7 +16,7 @@ inline constexpr const char* kUdevRuleFile = "70-kelvane-x30.rules";
 // The path a person recognises: the device node, or the emulator's socket.
 std::string shownPath(const KeyboardDeviceInfo& device);
 
-// The explanation for one interface that refused us for permission, in "en-US" or "zh-CN"
+// The explanation for one interface that refused us for permission, in kLanguageEnglish or kLanguageChinese
 // (anything else reads as English). Several lines, LF line ends, no trailing line end.
 std::string permissionProblemText(const KeyboardAccessReport& report, std::string_view language);
 

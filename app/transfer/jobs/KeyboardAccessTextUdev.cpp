@@ -2,16 +2,12 @@
 // emulator's socket.
 #include "KeyboardAccessText.h"
 
-namespace {
-
-constexpr std::string_view kChinese = "zh-CN";
-
-}  // namespace
+#include "language/Language.h"
 
 std::string permissionProblemText(const KeyboardAccessReport& report, std::string_view language) {
     const std::string path = shownPath(report.device);
     const std::string rule = kUdevRuleFile;
-    if (language == kChinese) {
+    if (isChineseLanguage(language)) {
         if (report.device.emulator)
             return "键盘模拟器正在运行，但当前用户无权连接它的套接字 " + path +
                    "。\n请以启动模拟器的同一用户运行本程序，或修改该套接字的权限。";
@@ -37,7 +33,7 @@ std::string noKeyboardText() {
 
 std::string emulatorAdviceText(std::string_view language) {
     const std::string socket = emulatorSocketPath();
-    if (language == kChinese)
+    if (isChineseLanguage(language))
         return "没有键盘？键盘模拟器可以代替它：./run 会先启动模拟器再启动本程序；也可以自行运行 "
                "kx30-emulator（本程序在 " + socket + " 查找它）。\n";
     return "No keyboard at hand? The keyboard emulator can stand in for it: ./run starts it before the "

@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
-namespace {
+#include "language/Language.h"
 
-constexpr std::string_view kChinese = "zh-CN";
+namespace {
 
 // The emulator the user named, or "" for none.
 std::string namedEmulator() {
@@ -19,7 +19,7 @@ std::string namedEmulator() {
 
 std::string permissionProblemText(const KeyboardAccessReport& report, std::string_view language) {
     const std::string path = shownPath(report.device);
-    if (language == kChinese)
+    if (isChineseLanguage(language))
         return "键盘已连接，但 Windows 拒绝打开它（" + path +
                "：拒绝访问）。\n请关闭其他正在使用该键盘的配置程序后重试，"
                "或拔出并重新插入键盘。";
@@ -35,11 +35,12 @@ std::string noKeyboardText() {
 }
 
 std::string emulatorAdviceText(std::string_view language) {
-    if (language == kChinese)
-        return "没有键盘？键盘模拟器可以代替它：运行 kx30-emulator.exe --tcp 5018，并为本程序设置 "
-               "KELVANE_X30_EMULATOR=tcp:127.0.0.1:5018。\n";
-    return "No keyboard at hand? The keyboard emulator can stand in for it: run kx30-emulator.exe --tcp 5018 "
-           "and set KELVANE_X30_EMULATOR=tcp:127.0.0.1:5018 for the program.\n";
+    constexpr SkinText kAdvice{
+        "没有键盘？键盘模拟器可以代替它：运行 kx30-emulator.exe --tcp 5018，并为本程序设置 "
+        "KELVANE_X30_EMULATOR=tcp:127.0.0.1:5018。\n",
+        "No keyboard at hand? The keyboard emulator can stand in for it: run kx30-emulator.exe --tcp 5018 "
+        "and set KELVANE_X30_EMULATOR=tcp:127.0.0.1:5018 for the program.\n"};
+    return kAdvice.shownIn(language);
 }
 
 std::string keyboardSourcesText() { return "none on USB, nor an emulator named by KELVANE_X30_EMULATOR"; }

@@ -5,6 +5,7 @@
 
 #include "KeyArrays.h"
 #include "hwi/CVelaHWI.h"
+#include "language/Language.h"
 #include "model/KeyTable.h"
 
 namespace {
@@ -44,7 +45,7 @@ struct Words {
     const char* kindSeparator;  // between a kind and what it holds
     const char* listSeparator;  // between a macro's or an emulation's keys
     const char* comboSeparator;
-    const char* const* kindNames;
+    const char* language;  // of the kind names
     const char* apartBefore;  // an emulation's delay: before and after the number
     const char* apartAfter;
     const char* cycle;  // a macro's cycles: after the number, one and more
@@ -60,17 +61,17 @@ struct Words {
     const char* areaWanted;
 };
 
-constexpr Words kEnglishWords{"cannot be stored on the keyboard", ": ", ", ", " + ", kKindNamesEnglish,
+constexpr Words kEnglishWords{"cannot be stored on the keyboard", ": ", ", ", " + ", kLanguageEnglish,
                               ", ", " ms apart: ", " cycle, ", " cycles, ", ", ", "timed: ", "untimed: ",
                               "Level ", " key ", ": wanted ", ", keyboard has ", "Backlight area ",
                               ": wanted "};
-constexpr Words kChineseWords{"键盘无法存储此设置", "：", "，", " + ", kKindNamesChinese,
+constexpr Words kChineseWords{"键盘无法存储此设置", "：", "，", " + ", kLanguageChinese,
                               "，间隔 ", " 毫秒：", " 次，", " 次，", "，循环 ", "按录制的延时：", "自动延时：",
                               "第 ", " 层 按键 ", "：应为 ", "，键盘中为 ", "背光区域 ",
                               "：应为 "};
 
 const Words& wordsFor(std::string_view language) {
-    return language == KeyboardConfiguration::kChinese ? kChineseWords : kEnglishWords;
+    return isChineseLanguage(language) ? kChineseWords : kEnglishWords;
 }
 
 std::string joined(const KeyEventList& list, const char* separator) {
@@ -86,7 +87,7 @@ std::string describe(const KeyCatalogue& catalogue, const std::optional<KeySetti
                      const Words& w) {
     if (!setting) return w.cannotStore;
     const KeySettingUpdate& s = *setting;
-    const std::string kind = w.kindNames[static_cast<int>(s.kind)];
+    const std::string kind = KeyCatalogue::kindName(static_cast<int>(s.kind), w.language);
     if (s.kind == KeyFunctionKind::NotSet) return kind;
     if (usesCode(s.kind)) return kind + w.kindSeparator + catalogue.nameOfKeyboardCode(s.code.value_or(0));
     const KeyEventList empty;
@@ -123,7 +124,7 @@ VerifyReport collectKeys(const KeyboardConfiguration& wanted, const KeyboardConf
                          std::string_view language, Differs differs) {
     const Words& words = wordsFor(language);
     VerifyReport report;
-    report.language = &words == &kChineseWords ? KeyboardConfiguration::kChinese : KeyboardConfiguration::kEnglish;
+    report.language = words.language;
     for (int level = 0; level < kLevels; ++level) {
         for (int key = 1; key < kKeyRows; ++key) {
             const auto w = asKeyboardSees(wanted, key, level);
