@@ -195,7 +195,10 @@ void CVelaDialogKeyMapSettings::releasedAt(QPoint point) { dispatchClick(point);
 
 void CVelaDialogKeyMapSettings::dispatchClick(QPoint point) {
     const int index = items_.hitTest(pageNumber(), point.x(), point.y());
-    const int id = index >= 0 ? items_[index].id : -1;
+    handleClick(index, index >= 0 ? items_[index].id : -1);
+}
+
+void CVelaDialogKeyMapSettings::handleClick(int index, int id) {
     const bool okOrCancel = id == kKeyMapOk || id == kKeyMapCancel;
 
     if (delayEditing_ && id != kKeyMapDelayButton) {
@@ -213,6 +216,9 @@ void CVelaDialogKeyMapSettings::dispatchClick(QPoint point) {
     }
     if (const RecordControls* running = recordControls(editor_.recording())) {
         stopRecording();
+        // Keys the record had no room for are said, not dropped silently.
+        if (const std::optional<std::string> note = editor_.recordingLimitNote(language_))
+            showMessage(QString::fromStdString(*note));
         if (!okOrCancel || !running->okGoesOn)
             return;
     }
@@ -267,6 +273,8 @@ void CVelaDialogKeyMapSettings::ok() {
 }
 
 void CVelaDialogKeyMapSettings::clearPage() {
+    if (!confirmed(editor_.clearConfirmation(language_)))
+        return;
     editor_.clear();
     if (editor_.pageList()) {
         setScrollRange(listScroll_, 5, KeyboardConfiguration::kComboViewRows, 0);
@@ -279,11 +287,14 @@ void CVelaDialogKeyMapSettings::clearPage() {
 void CVelaDialogKeyMapSettings::cancel() { reject(); }
 
 void CVelaDialogKeyMapSettings::keyPressEvent(QKeyEvent* event) {
-    // Return and Esc close the dialog the way the platform's dialog keys do, writing nothing:
-    // only a click on OK stores.
+    // Enter is OK, as the platform's dialog key is, and stores what a click on OK stores; Esc
+    // is Cancel. While keys are being recorded they belong to the recording.
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: done(QDialog::Accepted); return;
+    case Qt::Key_Enter:
+        if (editor_.recording() == Recording::None)
+            handleClick(items_.findItem(kKeyMapOk), kKeyMapOk);
+        return;
     case Qt::Key_Escape: reject(); return;
     default: QDialog::keyPressEvent(event); return;
     }
@@ -309,5 +320,5 @@ bool CVelaDialogKeyMapSettings::event(QEvent* event) {
         showTooltip(help->pos(), help->globalPos());
         return true;
     }
-    return QDialog::event(event);
+    return SkinnedWindow::event(event);
 }

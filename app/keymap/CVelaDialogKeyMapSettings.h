@@ -1,9 +1,10 @@
 #pragma once
 // The key assignment dialog: what the current key does on the current level. Seven pages
 // (Uni/Combo, Macro, Emulate, Multimedia, Mouse, Function, Power) drawn from three skin
-// pictures each and the 202-item table; OK stores the page shown, Cancel and the close box
-// discard everything. It edits copies of the three predefined lists and writes the list of
-// the page shown back on OK.
+// pictures each and the 202-item table; OK (or Enter) stores the page shown when something was
+// chosen there, Cancel, Esc and the close box discard everything. It edits copies of the three
+// predefined lists and writes the list of the page shown back on OK. Edits that throw away
+// what the user made (Clear, Delete, Remove, a cut to the keyboard's limit) ask first.
 //
 // The rules and the working state are KeyAssignmentEditor's (editor/, Qt-free); the dialog
 // holds the widgets, paints, hit-tests, installs the keyboard capture, shows the messages and
@@ -24,6 +25,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "KeyCapture.h"
 #include "KeyMapItemTable.h"
@@ -134,6 +136,8 @@ private:
     // Frame (CVelaDialogKeyMapSettings.cpp).
     void createControls();
     void dispatchClick(QPoint point);
+    // A click on item `index` (-1 for none) with id `id`: ends what the click ends first.
+    void handleClick(int index, int id);
     void dispatchId(int index, int id);
     void ok();
     void clearPage();
@@ -175,7 +179,11 @@ private:
     void releaseCapture();
     KeyCapture& capture() const;
     std::int64_t now() const;
+    MessageBoxes& messageBoxes() const;
     void showMessage(const QString& text);
+    // Asks `question` when there is one, the safe answer the default; true when the edit may
+    // go ahead (no question, or the user said yes).
+    bool confirmed(const std::optional<Confirmation>& question);
 
     // The Macro page's editing (KeyMapMacroEditing.cpp).
     void toggleAutoInterval();

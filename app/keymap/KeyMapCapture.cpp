@@ -38,11 +38,15 @@ KeyCapture& CVelaDialogKeyMapSettings::capture() const {
 
 std::int64_t CVelaDialogKeyMapSettings::now() const { return clock_ ? clock_() : steadyMilliseconds(); }
 
-void CVelaDialogKeyMapSettings::showMessage(const QString& text) {
-    if (messages_)
-        messages_->show(this, text);
-    else
-        qtMessages_->show(this, text);
+MessageBoxes& CVelaDialogKeyMapSettings::messageBoxes() const { return messages_ ? *messages_ : *qtMessages_; }
+
+void CVelaDialogKeyMapSettings::showMessage(const QString& text) { messageBoxes().show(this, text); }
+
+bool CVelaDialogKeyMapSettings::confirmed(const std::optional<Confirmation>& question) {
+    if (!question)
+        return true;
+    return messageBoxes().ask(this, QString::fromStdString(question->text), QString::fromStdString(question->yes),
+                              QString::fromStdString(question->no), MessageBoxes::Default::No);
 }
 
 bool CVelaDialogKeyMapSettings::installCapture() {

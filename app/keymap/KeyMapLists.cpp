@@ -94,7 +94,7 @@ void CVelaDialogKeyMapSettings::newEntry() {
 }
 
 void CVelaDialogKeyMapSettings::deleteEntry() {
-    if (!editor_.deleteEntry())
+    if (!confirmed(editor_.deleteConfirmation(language_)) || !editor_.deleteEntry())
         return;
     adjustScrollRange(listScroll_, -1);
     setUpRecordScroll();

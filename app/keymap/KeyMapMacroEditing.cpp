@@ -30,7 +30,9 @@ constexpr SkinText kMenuRemove{"删除", "Deleta"};
 }  // namespace
 
 void CVelaDialogKeyMapSettings::toggleAutoInterval() {
-    adjustScrollRange(recordScroll_, editor_.toggleAutoInterval());
+    if (!confirmed(editor_.autoIntervalConfirmation(language_)))
+        return;
+    adjustScrollRange(recordScroll_, editor_.toggleAutoInterval().countChange);
     refreshDynamicItems();
     update();
 }
@@ -99,9 +101,11 @@ void CVelaDialogKeyMapSettings::runMouseActionCommand(int command) {
         return;
     // The row was checked when the menu opened; the list may have changed since.
     const int row = items_[menuTargetItem_].id - kKeyMapMacroRecordRow;
-    const std::optional<int> added = editor_.runMouseAction(command, row);
-    if (!added)
+    if (!confirmed(editor_.mouseActionConfirmation(command, row, language_)))
         return;
-    adjustScrollRange(recordScroll_, *added);
+    const std::optional<MacroEdit> edit = editor_.runMouseAction(command, row);
+    if (!edit)
+        return;
+    adjustScrollRange(recordScroll_, edit->countChange);
     update();
 }

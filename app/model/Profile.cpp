@@ -208,7 +208,7 @@ ProfileResult saveProfile(const KeyboardConfiguration& configuration, const std:
     if (!edits) return failed(ProfileFailure::Unwritable, "cannot build the profile for", path, edits);
     const xml::XmlOutcome saved = document.SaveFile(path);
     if (!saved) return failed(ProfileFailure::Unwritable, "cannot save", path, saved);
-    return {true, {}};
+    return {true, {}, ProfileFailure::None, {}};
 }
 
 ProfileResult loadProfile(KeyboardConfiguration& configuration, const std::filesystem::path& path) {
@@ -222,16 +222,16 @@ ProfileResult loadProfile(KeyboardConfiguration& configuration, const std::files
     document.ResetPosition();
     if (!document.FindElement() || document.GetTagName() != kRoot)
         return {false, "not a profile: " + pathText(path) + " has no KelvaneX30 root element",
-                ProfileFailure::NotAProfile};
+                ProfileFailure::NotAProfile, {}};
     // A root without its end tag is a file cut short: the parser then holds everything after
     // the root's start tag outside it, and loading would only clear the configuration.
     if (document.Index()[document.CurrentElement()].levelFlags & xml::ELEMENT_UNENDED)
         return {false, "not a complete profile: " + pathText(path) + " ends inside its root element",
-                ProfileFailure::NotAProfile};
+                ProfileFailure::NotAProfile, {}};
 
     // Heap: 176 event lists and the tables are a few tens of kilobytes.
     auto loaded = std::make_unique<LoadedProfile>();
     readSections(document, configuration, *loaded);
     apply(*loaded, configuration);
-    return {true, {}};
+    return {true, {}, ProfileFailure::None, {}};
 }

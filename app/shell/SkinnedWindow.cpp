@@ -1,6 +1,8 @@
 #include "SkinnedWindow.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 
 #include "SkinQt.h"
@@ -16,6 +18,24 @@ SkinnedWindow::SkinnedWindow(SkinResources& skin, Frame frame, Qt::WindowFlags f
       pictureShape_(&kNoShape),
       drag_(frame.minimumSize) {
     setMouseTracking(true);
+    // A Wayland compositor takes a window's mask for its input region only and shows the
+    // whole window: there the window lets the cut-out pixels through (see event()).
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        clearCutOut_ = true;
+    }
+}
+
+bool SkinnedWindow::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    if (clearCutOut_ && event->type() == QEvent::Paint && !mask().isEmpty()) {
+        // After the window's own painting: what the shape cuts out becomes transparent.
+        QPainter painter(this);
+        painter.setClipRegion(QRegion(rect()).subtracted(mask()));
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.fillRect(rect(), Qt::transparent);
+    }
+    return handled;
 }
 
 HitArea SkinnedWindow::hitArea(QPoint point) const {

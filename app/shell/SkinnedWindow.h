@@ -57,6 +57,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void trackPointer(QPoint point);
@@ -70,5 +71,6 @@ private:
     QSize shapedSize_;  // the size the mask was made for
     QPoint mousePoint_{-1, -1};
     bool pressed_ = false;
+    bool clearCutOut_ = false;  // the window is translucent and clears what its shape cuts out
     FrameDrag drag_;
 };

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "HookBackend.h"
+#include "X11KeyTable.h"
 
 namespace {
 
@@ -17,6 +18,9 @@ struct HookState {
     std::mutex delivery;
     IHookTarget* target = nullptr;
     bool installed = false;
+    // A window feeds its own keys (InstallWindowKeys); the translator keeps which are held.
+    bool windowKeys = false;
+    XKeyEventTranslator windowTranslator;
 
     void uninstallLocked();
 
@@ -52,6 +56,10 @@ void HookState::uninstallLocked() {
         hookbackend::stop();
         installed = false;
     }
+    {
+        std::lock_guard lock(delivery);
+        windowKeys = false;
+    }
     setTarget(*this, nullptr);
 }
 
@@ -71,6 +79,31 @@ bool InstallHook(IHookTarget* target) {
     }
     s.installed = true;
     return true;
+}
+
+bool InstallWindowKeys(IHookTarget* target) {
+    if (tDelivering) return false;
+    HookState& s = gState;
+    std::lock_guard lock(s.control);
+    s.uninstallLocked();
+    if (target == nullptr) return false;
+    std::lock_guard delivery(s.delivery);
+    s.target = target;
+    s.windowKeys = true;
+    s.windowTranslator = XKeyEventTranslator{};  // nothing held yet as far as it knows
+    return true;
+}
+
+void FeedWindowKey(std::uint32_t xKeycode, bool release, std::uint32_t time) {
+    if (xKeycode > 0xFF) return;  // not an X key code
+    HookState& s = gState;
+    XKeyEventTranslator::Event hooked;
+    {
+        std::lock_guard lock(s.delivery);
+        if (!s.windowKeys) return;
+        hooked = s.windowTranslator.translate(static_cast<std::uint8_t>(xKeycode), release, time);
+    }
+    KeyBoardProc(0, hooked.message, reinterpret_cast<HookRecordParam>(&hooked.record));
 }
 
 void UninstallHook() {
@@ -97,7 +130,7 @@ HookResult KX30_HOOK_CALL KeyBoardProc(int code, HookMessageParam message, HookR
     std::lock_guard lock(s.delivery);
     if (s.target != nullptr) {
         tDelivering = true;
-        s.target->postHookedKey(posted.wParam, posted.lParam);
+        s.target->postHookedKeyAt(posted.wParam, posted.lParam, key->time);
         tDelivering = false;
     }
     return 1;

@@ -179,6 +179,48 @@ TEST_P(XKeyEvents, ComeAsTheHookWouldSeeThem) {
     EXPECT_EQ(got, c.expected);
 }
 
+// The same keys as a window receives them where no capture can be had (Wayland): fed to
+// the library, they reach the target exactly as the X11 capture would post them.
+class FeedTarget final : public IHookTarget {
+public:
+    void postHookedKey(std::uint32_t wParam, std::uint32_t lParam) noexcept override { keys.push_back({wParam, lParam}); }
+    void postHookedKeyAt(std::uint32_t wParam, std::uint32_t lParam, std::uint32_t time) noexcept override {
+        times.push_back(time);
+        postHookedKey(wParam, lParam);
+    }
+    std::vector<HookedKey> keys;
+    std::vector<std::uint32_t> times;
+};
+
+TEST_P(XKeyEvents, FedByTheWindowArriveAsTheCaptureWouldPostThem) {
+    const SequenceCase& c = GetParam();
+    if (!c.heldAtStart.empty()) GTEST_SKIP() << "a window is told of no key held before it had the focus";
+    FeedTarget target;
+    ASSERT_TRUE(InstallWindowKeys(&target));
+    std::vector<std::uint32_t> times;
+    std::uint32_t time = 0xFFFFFFF0u;  // the event clock may wrap during a recording
+    for (const auto& [x, release] : c.events) {
+        times.push_back(++time);
+        FeedWindowKey(x, release, time);
+    }
+    UninstallHook();
+    FeedWindowKey(c.events.front().first, false, 0);  // after the end: nothing more
+    EXPECT_EQ(target.keys, c.expected);
+    EXPECT_EQ(target.times, times);
+}
+
+TEST(WindowKeys, NeedATargetAndEndWithUninstall) {
+    FeedTarget target;
+    EXPECT_FALSE(InstallWindowKeys(nullptr));
+    FeedWindowKey(38, false, 1);
+    ASSERT_TRUE(InstallWindowKeys(&target));
+    FeedWindowKey(300, false, 2);  // not an X key code
+    FeedWindowKey(38, false, 3);
+    UninstallHook();
+    FeedWindowKey(38, true, 4);
+    EXPECT_EQ(target.keys, (std::vector<HookedKey>{{0x41, 0}}));
+}
+
 constexpr unsigned kA = 38, kX = 53, kCtrlL = 37, kCtrlR = 105, kAltL = 64, kAltR = 108,
                    kDel = 119, kF10 = 76, kShiftL = 50, kShiftR = 62;
 constexpr bool kDown = false, kUp = true;

@@ -43,6 +43,17 @@ public:
         keys_.push_back({wParam, lParam});
         arrived_.notify_all();
     }
+    void postHookedKeyAt(std::uint32_t wParam, std::uint32_t lParam, std::uint32_t time) noexcept override {
+        {
+            std::lock_guard lock(mutex_);
+            times_.push_back(time);
+        }
+        postHookedKey(wParam, lParam);
+    }
+    std::vector<std::uint32_t> times() {
+        std::lock_guard lock(mutex_);
+        return times_;
+    }
 
     // Waits until count keys have arrived (at most timeout), then returns all of them.
     std::vector<HookedKey> waitFor(std::size_t count, std::chrono::milliseconds timeout = 5s) {
@@ -60,6 +71,7 @@ private:
     std::mutex mutex_;
     std::condition_variable arrived_;
     std::vector<HookedKey> keys_;
+    std::vector<std::uint32_t> times_;
 };
 
 // xdotool types on the display's keyboard (through XTEST, as a real keyboard would).
@@ -271,14 +283,29 @@ TEST_F(HookX11, UninstallIsSafeAtAnyTimeAndFreesTheKeyboard) {
     EXPECT_TRUE(InstallHook(&target));
 }
 
+// Each key comes with the X server's time of the event, not the moment it was read: the
+// gap typed between press and release is there, however late the keys are taken.
+TEST_F(HookX11, KeysCarryTheServersTimeOfTheEvent) {
+    RecordingTarget target;
+    ASSERT_TRUE(InstallHook(&target));
+    xdotool("keydown a sleep 0.3 keyup a");
+    ASSERT_EQ(target.waitFor(2).size(), 2u);
+    const std::vector<std::uint32_t> times = target.times();
+    ASSERT_EQ(times.size(), 2u);
+    EXPECT_GE(std::uint32_t(times[1] - times[0]), 300u);
+    EXPECT_LT(std::uint32_t(times[1] - times[0]), 5000u);
+}
+
 TEST_F(HookX11, KeyBoardProcPostsToTheInstalledTargetOnly) {
     RecordingTarget target;
     ASSERT_TRUE(InstallHook(&target));
     HookKeyRecord f10;
     f10.vkCode = 0x79;
+    f10.time = 123456;
     EXPECT_EQ(KeyBoardProc(0, kMsgSysKeyUp, reinterpret_cast<HookRecordParam>(&f10)), 1);
     EXPECT_EQ(KeyBoardProc(0, kMsgKeyDown, 0), 1);  // no record: swallowed, nothing posted
     EXPECT_EQ(target.waitFor(1), (std::vector<HookedKey>{{0xC0000079, 0}}));
+    EXPECT_EQ(target.times(), (std::vector<std::uint32_t>{123456}));
 
     UninstallHook();
     EXPECT_EQ(KeyBoardProc(0, kMsgSysKeyUp, reinterpret_cast<HookRecordParam>(&f10)), 1);

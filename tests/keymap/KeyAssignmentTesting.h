@@ -20,6 +20,13 @@ inline KeyEventList eventsOf(std::initializer_list<const char*> entries, int siz
     return list;
 }
 
+inline KeyEventList eventsOf(const std::vector<std::string>& entries, int sizeOfView = 9) {
+    KeyEventList list(sizeOfView);
+    for (const std::string& e : entries)
+        list.append(e, KeyEventList(sizeOfView));
+    return list;
+}
+
 // A predefined list: named entries with their contents.
 inline KeyEventList predefined(std::vector<std::pair<std::string, KeyEventList>> entries, int sizeOfView = 9) {
     KeyEventList list(sizeOfView);

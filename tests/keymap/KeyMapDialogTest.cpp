@@ -255,12 +255,13 @@ INSTANTIATE_TEST_SUITE_P(
                       OkCase{"mouse double click", 94, {511}, 6, 199},
                       OkCase{"function", 95, {612}, 7, 157},
                       OkCase{"power", 96, {702}, 8, 76},
-                      OkCase{"empty multimedia page clears the key", 93, {}, 0, 0},
+                      OkCase{"empty multimedia page keeps the key", 93, {}, 1, 43},
                       OkCase{"undone choice clears the key", 93, {407, 407}, 0, 0},
-                      OkCase{"the page shown decides", 93, {407, 94}, 0, 0},
+                      OkCase{"a page only looked at keeps the key", 93, {407, 94}, 1, 43},
+                      OkCase{"back on the page chosen on", 93, {407, 94, 93}, 5, 113},
                       OkCase{"combo mode without entries clears the key", 0, {kKeyMapCombo}, 0, 0},
-                      OkCase{"empty macro page clears the key", 91, {}, 0, 0},
-                      OkCase{"empty emulate page clears the key", 92, {}, 0, 0}),
+                      OkCase{"empty macro page keeps the key", 91, {}, 1, 43},
+                      OkCase{"empty emulate page keeps the key", 92, {}, 1, 43}),
     [](const auto& shown) { return "Case" + std::to_string(shown.index); });
 
 class FnRule : public KeyMapDialogTest, public ::testing::WithParamInterface<int> {};
@@ -301,6 +302,7 @@ TEST_F(KeyMapDialogTest, OkStoresTheSelectedEntryAndOnlyThePagesList) {
     click(kKeyMapComboNew);  // an edit of the combinations, discarded below
     click(91);               // ends the editor
     click(91);
+    click(kKeyMapMacroListRow);  // the macro chosen (the click opens its name, OK commits it)
     click(kKeyMapOk);
     EXPECT_EQ(config.kind[kKey][0], 3);
     EXPECT_TRUE(config.events[kKey][0].sameContent(macro));
@@ -315,6 +317,7 @@ TEST_F(KeyMapDialogTest, OkStoresTheSelectedEntryAndOnlyThePagesList) {
 
     open();
     click(92);
+    click(kKeyMapEmuListRow);
     click(kKeyMapOk);
     EXPECT_EQ(config.kind[kKey][0], 4);
     EXPECT_EQ(config.events[kKey][0].items(), (std::vector<std::string>{"A", "B"}));
@@ -348,7 +351,10 @@ TEST_P(ClearEmptiesThePage, EmptiesOnlyThePageShownAndOkThenClearsTheKey) {
     for (int id : {407, 502, 612, 702})
         if (id / 100 == page)
             click(id);
+    messages.queueAnswer(true);
     click(kKeyMapClear);
+    // Only a page whose list goes asks first.
+    EXPECT_EQ(messages.questions().size(), page <= 3 ? 1u : 0u);
 
     const auto& d = *dialog;
     const KeyEventList* lists[] = {&d.editor().comboList(), &d.editor().macroList(), &d.editor().emuList()};
@@ -405,8 +411,7 @@ TEST_P(ClosesWithoutStoring, LeavesTheConfigurationAlone) {
 INSTANTIATE_TEST_SUITE_P(Ways, ClosesWithoutStoring,
                          ::testing::Values(CloseCase{"cancel", kKeyMapCancel, 0},
                                            CloseCase{"close box", kKeyMapClose, 0},
-                                           CloseCase{"escape", 0, Qt::Key_Escape},
-                                           CloseCase{"return", 0, Qt::Key_Return}),
+                                           CloseCase{"escape", 0, Qt::Key_Escape}),
                          [](const auto& shown) { return std::string(shown.param.what == std::string("close box") ? "closebox" : shown.param.what); });
 
 TEST_F(KeyMapDialogTest, ReturnInTheNumberFieldsIsConsumed) {

@@ -169,6 +169,7 @@ TEST_F(KeyMapDialogTest, DeletingTheLastEntryLeavesEmptyListsAndThenNothingHappe
     open();
     click(91);
     EXPECT_EQ(dialog->itemText(kKeyMapMacroRecordRow), "A Down");
+    messages.queueAnswer(true);
     click(kKeyMapMacroRemove);
     EXPECT_TRUE(dialog->editor().macroList().empty());
     EXPECT_TRUE(dialog->editor().macroRecord().empty());
@@ -177,6 +178,7 @@ TEST_F(KeyMapDialogTest, DeletingTheLastEntryLeavesEmptyListsAndThenNothingHappe
     EXPECT_EQ(dialog->listScroll()->maximum(), 8);
     click(kKeyMapMacroRemove);
     EXPECT_EQ(dialog->listScroll()->maximum(), 8);
+    EXPECT_EQ(messages.questions().size(), 1u) << "nothing to remove, nothing to ask";
     click(kKeyMapOk);
     EXPECT_TRUE(config.predefinedMacros.empty());
 }
@@ -186,6 +188,7 @@ TEST_F(KeyMapDialogTest, DeleteSelectsTheNextEntryAndShowsItsContent) {
     config.predefinedCombos.setView(0, 1);
     open();
     click(kKeyMapCombo);
+    messages.queueAnswer(true);
     click(kKeyMapComboDelete);
     EXPECT_EQ(dialog->editor().comboList().items(), (Names{"a", "c"}));
     EXPECT_EQ(dialog->comboText()->toPlainText(), "C");

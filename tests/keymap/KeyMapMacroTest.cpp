@@ -19,12 +19,7 @@ protected:
         open();
         ASSERT_EQ(dialog->editor().page(), KeyMapPage(2));
     }
-    void openWith(const Names& content) {
-        KeyEventList list(9);
-        for (const std::string& e : content)
-            list.append(e, {});
-        openWith(std::move(list));
-    }
+    void openWith(const Names& content) { openWith(eventsOf(content)); }
     void record() {
         click(kKeyMapMacroRecord);
         ASSERT_TRUE(recording(Recording::Macro));
@@ -148,7 +143,7 @@ TEST_F(MacroPage, OkWhileRecordingOnlyStopsAndASecondOkStores) {
 
 // ---- Auto check box ----
 
-TEST_F(MacroPage, AutoDropsTheDelaysAndBackGivesZeroDelays) {
+TEST_F(MacroPage, AutoSetsTheDelaysAsideAndBackBringsThemAgain) {
     KeyEventList content = eventsOf({"A Down", "<40 ms>", "A UP", "<15 ms>", "B Down"});
     content.setCycles(3);
     openWith(content);
@@ -161,22 +156,44 @@ TEST_F(MacroPage, AutoDropsTheDelaysAndBackGivesZeroDelays) {
     EXPECT_TRUE(dialog->editor().macroList().child(0).isAutoInterval());
 
     click(kKeyMapAutoInterval);
-    EXPECT_EQ(entries(), (Names{"A Down", "<0 ms>", "A UP", "<0 ms>", "B Down"})) << "the measured delays are gone";
+    EXPECT_EQ(entries(), (Names{"A Down", "<40 ms>", "A UP", "<15 ms>", "B Down"})) << "the measured delays are back";
     EXPECT_FALSE(dialog->editor().macroRecord().isAutoInterval());
     EXPECT_FALSE(dialog->isSelected(kKeyMapAutoInterval));
     EXPECT_EQ(stored(), entries());
+    EXPECT_EQ(dialog->itemText(kKeyMapMacroRecordRow + 1), "<40 ms>");
+    EXPECT_TRUE(messages.questions().empty()) << "nothing was cut, nothing to ask";
 }
 
-TEST_F(MacroPage, AutoOffOnALongAutomaticMacroKeepsItWithinTheLimit) {
+class LongAutomaticMacro : public MacroPage, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LongAutomaticMacro, AutoOffAsksBeforeItCutsToTheLimit) {
+    const bool cut = GetParam();
     KeyEventList content(9);
     for (int i = 0; i < 200; ++i)
         content.append(i % 2 ? "A UP" : "A Down", {});
     content.setAutoInterval(true);
     openWith(content);
+    messages.queueAnswer(cut);
     click(kKeyMapAutoInterval);
-    EXPECT_EQ(dialog->editor().macroRecord().count(), 127);
-    EXPECT_EQ(entries().back(), "A UP") << "event 64 of the 200, with delays between";
+    ASSERT_EQ(messages.questions().size(), 1u);
+    const FakeMessageBoxes::Question& question = messages.questions()[0];
+    EXPECT_TRUE(question.text.contains(QStringLiteral("would need 399, so the last 272"))) << question.text.toStdString();
+    EXPECT_EQ(question.yes, QStringLiteral("Turn it off"));
+    EXPECT_EQ(question.defaultButton, MessageBoxes::Default::No) << "Enter keeps the macro";
+    if (cut) {
+        EXPECT_EQ(dialog->editor().macroRecord().count(), 127);
+        EXPECT_EQ(entries().back(), "A UP") << "event 64 of the 200, with delays between";
+        EXPECT_FALSE(dialog->isSelected(kKeyMapAutoInterval));
+    } else {
+        EXPECT_EQ(dialog->editor().macroRecord().count(), 200);
+        EXPECT_TRUE(dialog->editor().macroRecord().isAutoInterval());
+        EXPECT_TRUE(dialog->isSelected(kKeyMapAutoInterval));
+    }
+    EXPECT_EQ(stored(), entries());
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, LongAutomaticMacro, ::testing::Bool(),
+                         [](const auto& shown) { return std::string(shown.param ? "Cut" : "Kept"); });
 
 // ---- Delay editor ----
 
@@ -267,9 +284,7 @@ class MouseMenuCommands : public MouseMenu, public ::testing::WithParamInterface
 
 TEST_P(MouseMenuCommands, InsertOrDeleteAtTheRightClickedRow) {
     const MenuCase& c = GetParam();
-    KeyEventList content(9);
-    for (const std::string& e : c.before)
-        content.append(e, {});
+    KeyEventList content = eventsOf(c.before);
     content.setAutoInterval(c.autoInterval);
     openWith(content);
     choose(kKeyMapMacroRecordRow + c.row, c.command);
@@ -302,17 +317,30 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"DeleteWithAutoTakesOneEntry", true, {"A Down", "A UP"}, 0, 1147, {"A UP"}}),
     [](const auto& shown) { return std::string(shown.param.what); });
 
-TEST_F(MouseMenu, InsertionsPastTheLimitAreCutFromTheEnd) {
+class MacroAtTheLimit : public MouseMenu, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MacroAtTheLimit, InsertionsAskBeforeTheyCutFromTheEnd) {
+    const bool cut = GetParam();
     KeyEventList content(9);
     for (int i = 0; i < 127; ++i)
         content.append(i % 2 ? "<5 ms>" : "A Down", {});
     openWith(content);
+    messages.queueAnswer(cut);
     choose(kKeyMapMacroRecordRow, 1140);  // Right Click: four entries
+    ASSERT_EQ(messages.questions().size(), 1u);
+    EXPECT_TRUE(messages.questions()[0].text.contains(QStringLiteral("cut off the last 4 entries")));
     ASSERT_EQ(dialog->editor().macroRecord().count(), 127);
+    if (!cut) {
+        EXPECT_EQ(entries().front(), "A Down") << "refused: nothing inserted";
+        return;
+    }
     EXPECT_EQ(entries()[0], "Mouse Key Right");
     EXPECT_EQ(entries()[3], "<0 ms>");
     EXPECT_EQ(entries().back(), "A Down") << "the list's own end was cut";
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, MacroAtTheLimit, ::testing::Bool(),
+                         [](const auto& shown) { return std::string(shown.param ? "Cut" : "Kept"); });
 
 struct MenuTextCase {
     const char* language;

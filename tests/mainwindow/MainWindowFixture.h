@@ -64,7 +64,7 @@ public:
 private:
     ProfileOutcome next() {
         if (answers.empty())
-            return {true, {}};
+            return ProfileOutcome{true, {}, ProfileFailure::None, {}};
         ProfileOutcome outcome = answers.front();
         answers.pop_front();
         return outcome;

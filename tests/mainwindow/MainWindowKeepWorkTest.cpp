@@ -29,6 +29,14 @@ const QPoint kReadAll = centreOf(kMainReadAll);
 
 using SaveChoice = MessageBoxes::SaveChoice;
 
+// Commands with only `field` set.
+template <typename Field, typename Value>
+CVelaDlg::Commands only(Field CVelaDlg::Commands::*field, Value value) {
+    CVelaDlg::Commands commands;
+    commands.*field = std::move(value);
+    return commands;
+}
+
 // Some work: key 29 on Level 1 turned into a power function.
 void setAKey(KeyboardConfiguration& configuration) {
     configuration.kind[29][0] = static_cast<int>(KeyFunctionKind::Power);
@@ -89,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitCase{"Save", {SaveChoice::Save}, {"/tmp/keys.pro"}, true, 1, 1},
                       ExitCase{"SaveCancelledThenCancel", {SaveChoice::Save, SaveChoice::Cancel}, {nullptr}, false, 2, 0},
                       ExitCase{"SaveCancelledThenDiscard", {SaveChoice::Save, SaveChoice::Discard}, {nullptr}, true, 2, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(MainWindowTest, SavedWorkLeavesWithoutAQuestionUntilItChangesAgain) {
     setAKey(configuration);
@@ -145,7 +153,7 @@ TEST_F(MainWindowTest, ClearAsksOnlyWhenSomethingIsSetAndCancelKeepsIt) {
 
 TEST_F(MainWindowTest, OpenAndReadAllOverUnsavedWorkAskFirst) {
     bool read = false;
-    window->setCommands({.readAll = [&](CVelaDlg&) { return read = true; }});
+    window->setCommands(only(&CVelaDlg::Commands::readAll, [&](CVelaDlg&) { return read = true; }));
     setAKey(configuration);
     fakes.fileDialogs->queueAnswer(QStringLiteral("/tmp/other.pro"));
     click(kOpen);  // Cancel: nothing opened, the file dialog not even shown
@@ -166,7 +174,7 @@ TEST_F(MainWindowTest, OpenAndReadAllOverUnsavedWorkAskFirst) {
 }
 
 TEST_F(MainWindowTest, AConfirmedWriteKeepsTheWork) {
-    window->setCommands({.writeKeys = [](CVelaDlg&) { return true; }});
+    window->setCommands(only(&CVelaDlg::Commands::writeKeys, [](CVelaDlg&) { return true; }));
     setAKey(configuration);
     click(centreOf(kMainWriteKeys));
     click(kExit);
@@ -206,7 +214,7 @@ TEST_F(UnplugTest, UnsavedWorkIsOfferedForSavingBeforeTheProgramEnds) {
 // comes once the dialog's loop has ended: nothing stays on the screen orphaned.
 TEST_F(UnplugTest, AnOpenDialogClosesFirstAndTheMessageComesAfter) {
     std::vector<std::string> seen;
-    window->setCommands({.keyAssignment = [&](CVelaDlg& main, int) {
+    window->setCommands(only(&CVelaDlg::Commands::keyAssignment, [&](CVelaDlg& main, int) {
         QDialog dialog(&main);
         QTimer::singleShot(0, &dialog, [&] {
             own.stop();
@@ -215,7 +223,7 @@ TEST_F(UnplugTest, AnOpenDialogClosesFirstAndTheMessageComesAfter) {
         });
         const int result = dialog.exec();
         seen.push_back(result == QDialog::Rejected ? "dialog closed" : "dialog accepted");
-    }});
+    }));
     click(centreOfKey(29));
     QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 5000);
     EXPECT_EQ(seen, (std::vector<std::string>{"notice, 0 messages", "dialog closed"}));
@@ -225,7 +233,7 @@ TEST_F(UnplugTest, AnOpenDialogClosesFirstAndTheMessageComesAfter) {
 // The periodic check while the keyboard is still there leaves an open dialog alone.
 TEST_F(UnplugTest, ADialogStaysOpenWhileTheKeyboardIsThere) {
     bool stillOpen = false;
-    window->setCommands({.keyAssignment = [&](CVelaDlg& main, int) {
+    window->setCommands(only(&CVelaDlg::Commands::keyAssignment, [&](CVelaDlg& main, int) {
         QDialog dialog(&main);
         QTimer::singleShot(0, &dialog, [&] {
             main.onDeviceChange();
@@ -233,7 +241,7 @@ TEST_F(UnplugTest, ADialogStaysOpenWhileTheKeyboardIsThere) {
             dialog.accept();
         });
         dialog.exec();
-    }});
+    }));
     click(centreOfKey(29));
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(window->isVisible());
@@ -243,7 +251,7 @@ TEST_F(UnplugTest, ADialogStaysOpenWhileTheKeyboardIsThere) {
 // While a transfer runs, the transfer ends first and says how it went: one message at a time.
 TEST_F(UnplugTest, ARunningTransferEndsBeforeTheUnplugIsTold) {
     bool running = true;
-    window->setCommands({.transferRunning = [&] { return running; }});
+    window->setCommands(only(&CVelaDlg::Commands::transferRunning, [&] { return running; }));
     own.stop();
     window->onDeviceChange();
     EXPECT_TRUE(window->isVisible());

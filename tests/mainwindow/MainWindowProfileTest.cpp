@@ -52,7 +52,7 @@ class ProfileFailureTest : public MainWindowTest, public ::testing::WithParamInt
 TEST_P(ProfileFailureTest, IsToldInTheInterfaceLanguage) {
     configuration.language = GetParam().language;
     fakes.fileDialogs->queueAnswer(QStringLiteral("/tmp/x.pro"));
-    profiles->answers.push_back({false, "refused"});
+    profiles->answers.push_back({false, "refused", ProfileFailure::None, {}});
     click(GetParam().button);
     EXPECT_EQ(fakes.messageBoxes->texts(), (std::vector<QString>{QString::fromUtf8(GetParam().message)}));
     EXPECT_TRUE(window->isVisible());

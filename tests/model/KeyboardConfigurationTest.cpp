@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                  c.currentKey = 29;
              },
              false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(KeyboardConfigurationTest, AnythingToClearIsWhatClearWouldChange) {
     KeyboardConfiguration& c = *configuration;

@@ -4,8 +4,9 @@
 // single key, the four catalogue choices and the Uniques/Combo choice; what OK writes to the
 // configuration, Clear, the page the dialog opens on, New and Delete, the rows of the lists;
 // the recordings (which one runs, what a captured key does to it) and the Macro page's
-// editing (Auto, the delays, the mouse entries). The dialog draws this state and turns clicks
-// into calls on it. Qt-free.
+// editing (Auto, the delays, the mouse entries); the questions to ask before an edit throws
+// away something the user made, and what the keyboard's limits cut. The dialog draws this
+// state, asks the questions and turns clicks into calls on it. Qt-free.
 //
 // The code is split by job: KeyAssignmentEditor.cpp holds the pages, lists, OK and Clear,
 // KeyAssignmentRecording.cpp the recordings and the Macro page's editing.
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "DecodedKey.h"
 #include "keymap/KeyMapItems.h"
@@ -74,6 +76,20 @@ struct UnknownKey {
     int hostCode;      // the host code of that keyboard code, what the single key became
 };
 
+// A question to ask before an edit that throws away something the user made, in the
+// language it was asked for (UTF-8).
+struct Confirmation {
+    std::string text;
+    std::string yes;  // the button that goes ahead
+    std::string no;   // the button that leaves everything as it is; the safe default
+};
+
+// What an edit of the macro did to its entries.
+struct MacroEdit {
+    int countChange = 0;  // entries added (negative: removed), the cut included
+    int cut = 0;          // entries cut from the end to keep the macro within the keyboard's limit
+};
+
 // What a captured key did.
 struct CapturedKey {
     bool shown = false;   // the recording's items show something new
@@ -117,7 +133,7 @@ public:
     // Uniques (true) or Combo on the first page.
     bool singleMode() const { return singleMode_; }
     // Flips the choice.
-    void toggleSingleMode() { singleMode_ = !singleMode_; }
+    void toggleSingleMode();
     // Host code of the single key, -1 for none.
     int singleKeyCode() const { return singleKeyCode_; }
 
@@ -144,13 +160,22 @@ public:
     const KeyEventList* pageList() const;
     const KeyEventList* pageRecord() const;
 
-    // OK: the key gets the setting of the page shown, or none when the page holds nothing
-    // (the single key in Uniques mode, the selected entry's events, the catalogue choice);
-    // the page's predefined list is stored as edited. FN goes on both levels of the key. A
-    // current key or level outside the tables gets nothing; the list is stored all the same.
+    // Whether the user chose something on `page` since the editor opened: a key, an entry, a
+    // catalogue function, an edit of the selected entry's content, Clear.
+    bool choiceMade(KeyMapPage page) const;
+
+    // OK: when a choice was made on the page shown, the key gets the page's setting, or none
+    // when the page holds nothing (the single key in Uniques mode, the selected entry's
+    // events, the catalogue choice); without a choice the key keeps what it had. The page's
+    // predefined list is stored as edited either way, except for the entry made for the key's
+    // own content while it was neither chosen nor renamed. FN goes on both levels of the key.
+    // A current key or level outside the tables gets nothing; the list is stored all the same.
     void ok();
     // Clear: empties what the page shown holds (the first page's single key, list and record).
     void clear();
+    // The question to ask before clear() in `language`: it names the whole list that goes.
+    // None when Clear throws away no entry (a page without a list, or with an empty one).
+    std::optional<Confirmation> clearConfirmation(std::string_view language) const;
 
     // New: appends an unnamed entry to the page's list and selects it, keeping the edits of
     // the entry selected before. False (nothing done) on a page without a list and on the
@@ -162,6 +187,9 @@ public:
     // Delete: removes the selected entry and selects the one that takes its place. False
     // (nothing done) where New is refused and when the list is empty.
     bool deleteEntry();
+    // The question to ask before deleteEntry() in `language`, naming the entry; none where
+    // deleteEntry() would do nothing.
+    std::optional<Confirmation> deleteConfirmation(std::string_view language) const;
 
     // A click on row `row` of the page's list view.
     ListRowClick clickListRow(int row);
@@ -193,6 +221,9 @@ public:
     bool start(Recording kind);
     // Ends the recording running, its record kept in the selected entry. Nothing without one.
     void stop();
+    // What the recording that ended last could not take because the record was full, as a
+    // note in `language`; none when it took every key (and while a recording runs).
+    std::optional<std::string> recordingLimitNote(std::string_view language) const;
     // A key stroke of the capture at `time` (milliseconds on a steady clock). A macro records
     // the time since the previous key as a delay.
     CapturedKey captureKey(const DecodedKey& key, std::int64_t time);
@@ -201,9 +232,13 @@ public:
 
     // Entries the macro may hold: kMaxAutoMacroEntries with Auto, kMaxMacroEntries without.
     int macroLimit() const;
-    // The Auto check box: on, the delays between the events go; off, "<0 ms>" stands between
-    // them, events past the limit cut from the end. Returns the change of the entry count.
-    int toggleAutoInterval();
+    // The Auto check box. On, the delays between the events go from the list and are set
+    // aside; off, the delays set aside come back between the events they stood between, and
+    // "<0 ms>" stands where none was; entries past the limit are cut from the end.
+    MacroEdit toggleAutoInterval();
+    // The question to ask before toggleAutoInterval() would cut entries; none when it cuts
+    // nothing.
+    std::optional<Confirmation> autoIntervalConfirmation(std::string_view language) const;
     // The number of the selected record entry when it is a delay ("<35 ms>" gives "35").
     std::optional<std::string> selectedDelayText() const;
     // The selected record entry becomes a delay of `milliseconds`; nothing without an entry.
@@ -212,9 +247,11 @@ public:
     bool macroRowHoldsEntry(int row) const;
     // Runs a mouse-action menu command on the entry at row `row` of the macro's record view:
     // mouse entries inserted before it (a click is two), or the entry deleted with the delay
-    // that pairs with it; the macro then cut to its limit. Returns the change of the entry
-    // count, or none for a row without an entry or another command.
-    std::optional<int> runMouseAction(int command, int row);
+    // that pairs with it; the macro then cut to its limit. None for a row without an entry or
+    // another command.
+    std::optional<MacroEdit> runMouseAction(int command, int row);
+    // The question to ask before runMouseAction() would cut entries; none when it cuts nothing.
+    std::optional<Confirmation> mouseActionConfirmation(int command, int row, std::string_view language) const;
 
 private:
     struct PageLists {
@@ -224,8 +261,23 @@ private:
 
     void loadLists();
     void chooseStartPage();
-    // pageList() and pageRecord() to edit.
+    // Selects the entry of `list` (the list of `page`) that holds `events`, or adds one
+    // holding a copy of them.
+    void selectOwnEntry(KeyMapPage page, KeyEventList& list, KeyEventList& record, const KeyEventList& events);
+    // `list` of `page` as OK stores it into `stored`.
+    void storeList(KeyMapPage page, const KeyEventList& list, KeyEventList& stored) const;
+    // pageList() and pageRecord() to edit; the lists of `page`.
     PageLists pageLists();
+    PageLists pageLists(KeyMapPage page);
+    void noteChoice(KeyMapPage page) { choiceMade_[static_cast<std::size_t>(page)] = true; }
+    void noteChoice() { noteChoice(page_); }
+    // The macro with Auto switched to `autoOn`, before any cut.
+    KeyEventList macroWithAutoInterval(bool autoOn) const;
+    // The delays set aside for the selected macro entry; null without one.
+    const std::vector<std::string>* setAsideDelays() const;
+    std::vector<std::string>* setAsideDelays();
+    // Cuts the macro to its limit; how many entries went.
+    int cutMacroToLimit();
 
     CapturedKey captureSingle(const DecodedKey& key);
     CapturedKey captureCombo(const DecodedKey& key);
@@ -249,7 +301,21 @@ private:
     KeyEventList comboList_, comboRecord_;
     KeyEventList macroList_, macroRecord_;
     KeyEventList emuList_, emuRecord_;
+    // Per page (indexed by KeyMapPage), whether the user chose something there.
+    std::array<bool, kKeyMapPageCount + 1> choiceMade_{};
+    // The entry made for the key's own content, as it was made.
+    struct OwnEntry {
+        KeyMapPage page;
+        int index;
+        std::string name;
+    };
+    std::optional<OwnEntry> ownEntry_;
+    // Per entry of macroList_, the delays that turning Auto on took out of it, in order.
+    std::vector<std::vector<std::string>> setAsideDelays_;
     Recording recording_ = Recording::None;
+    // The recording that ended last, and how many keys it left out because it was full.
+    Recording lastRecording_ = Recording::None;
+    int keysLeftOut_ = 0;
     // The key tracking of the recording running.
     std::optional<std::int64_t> lastEventTime_;  // none before the first key
     int lastEventCode_ = -1;

@@ -3,6 +3,10 @@
 // entries. Every edit of a macro is written back into the selected entry of the list at once.
 #include "KeyAssignmentEditor.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "KeyAssignmentTexts.h"
 #include "model/KeyboardConfiguration.h"
 
 namespace {
@@ -66,19 +70,25 @@ bool KeyAssignmentEditor::start(Recording kind) {
         return false;
     stop();
     recording_ = kind;
+    lastRecording_ = Recording::None;
+    keysLeftOut_ = 0;
     keyIsDown_.fill(false);
     lastEventCode_ = -1;
     lastEventTime_.reset();
-    // A new recording replaces the old keys.
+    // A new recording replaces the old keys; the single key changes only with a key taken.
+    if (const RecordControls* controls = recordControls(kind); controls && kind != Recording::Single)
+        noteChoice(controls->page);
     switch (kind) {
     case Recording::Combo: comboRecord_.clear(); break;
     case Recording::Macro: {
-        // The loop count and the Auto choice stay.
+        // The loop count and the Auto choice stay; delays set aside belonged to the old keys.
         const int cycles = macroRecord_.cycles();
         const bool autoInterval = macroRecord_.isAutoInterval();
         macroRecord_.clear();
         macroRecord_.setCycles(cycles);
         macroRecord_.setAutoInterval(autoInterval);
+        if (std::vector<std::string>* delays = setAsideDelays())
+            delays->clear();
         break;
     }
     case Recording::Emulation: {
@@ -101,7 +111,23 @@ void KeyAssignmentEditor::stop() {
     case Recording::Single:
     case Recording::None: break;
     }
+    lastRecording_ = recording_;
     recording_ = Recording::None;
+}
+
+std::optional<std::string> KeyAssignmentEditor::recordingLimitNote(std::string_view language) const {
+    if (keysLeftOut_ == 0)
+        return std::nullopt;
+    const SkinText* text = nullptr;
+    int limit = 0;
+    switch (lastRecording_) {
+    case Recording::Combo: text = &keymap_texts::kComboFull; limit = kMaxComboKeys; break;
+    case Recording::Macro: text = &keymap_texts::kMacroFull; limit = macroLimit(); break;
+    case Recording::Emulation: text = &keymap_texts::kEmulationFull; limit = kMaxEmulationKeys; break;
+    case Recording::Single:
+    case Recording::None: return std::nullopt;
+    }
+    return keymap_texts::fillIn(text->shownIn(language), {std::to_string(limit), std::to_string(keysLeftOut_)});
 }
 
 CapturedKey KeyAssignmentEditor::captureKey(const DecodedKey& key, std::int64_t time) {
@@ -127,6 +153,7 @@ CapturedKey KeyAssignmentEditor::captureSingle(const DecodedKey& key) {
     const KeyCatalogue& catalogue = configuration_.catalogue;
     const int k = catalogue.keyboardCodeOfHost(key.code & KeyCatalogue::kHostCodeMask);
     singleKeyCode_ = catalogue.hostCodeOfKeyboard(k);
+    noteChoice(KeyMapPage::Single);
     CapturedKey result = shownKey(0);
     if (singleKeyCode_ != key.code)
         result.unknown = UnknownKey{key.code, k, singleKeyCode_};
@@ -136,8 +163,12 @@ CapturedKey KeyAssignmentEditor::captureSingle(const DecodedKey& key) {
 CapturedKey KeyAssignmentEditor::captureCombo(const DecodedKey& key) {
     // A held key repeats its press with the same code and is taken once; releases only
     // separate two presses of one key.
-    if (key.released || key.code == lastEventCode_ || comboRecord_.count() >= kMaxComboKeys)
+    if (key.released || key.code == lastEventCode_)
         return {};
+    if (comboRecord_.count() >= kMaxComboKeys) {
+        ++keysLeftOut_;
+        return {};
+    }
     comboRecord_.setOrAppend(KeyEventList::kAppendRow, configuration_.catalogue.nameOfHostCode(key.code, false));
     return shownKey(1);
 }
@@ -168,15 +199,20 @@ CapturedKey KeyAssignmentEditor::recordMacroEvent(const DecodedKey& key, std::in
     if (macroRecord_.count() < macroLimit()) {
         macroRecord_.setOrAppend(KeyEventList::kAppendRow, configuration_.catalogue.nameOfHostCode(key.code, true));
         ++result.rowsAdded;
+    } else {
+        ++keysLeftOut_;
     }
     return result;
 }
 
 CapturedKey KeyAssignmentEditor::recordEmulationKey(const DecodedKey& key) {
     // Keys typed in turn, each press once: held keys and releases add nothing.
-    if (!keyStateChanged(key) || key.released || emuRecord_.count() >= kMaxEmulationKeys ||
-        key.code == lastEventCode_)
+    if (!keyStateChanged(key) || key.released || key.code == lastEventCode_)
         return {};
+    if (emuRecord_.count() >= kMaxEmulationKeys) {
+        ++keysLeftOut_;
+        return {};
+    }
     emuRecord_.setOrAppend(KeyEventList::kAppendRow, configuration_.catalogue.nameOfHostCode(key.code, false));
     return shownKey(1);
 }
@@ -185,32 +221,79 @@ int KeyAssignmentEditor::macroLimit() const {
     return macroRecord_.isAutoInterval() ? kMaxAutoMacroEntries : kMaxMacroEntries;
 }
 
-int KeyAssignmentEditor::toggleAutoInterval() {
-    const bool autoOn = !macroRecord_.isAutoInterval();
-    const int before = macroRecord_.count();
+const std::vector<std::string>* KeyAssignmentEditor::setAsideDelays() const {
+    const int index = macroList_.selectedIndex();
+    if (macroList_.empty() || index < 0 || index >= static_cast<int>(setAsideDelays_.size()))
+        return nullptr;
+    return &setAsideDelays_[static_cast<std::size_t>(index)];
+}
 
+std::vector<std::string>* KeyAssignmentEditor::setAsideDelays() {
+    return const_cast<std::vector<std::string>*>(std::as_const(*this).setAsideDelays());
+}
+
+KeyEventList KeyAssignmentEditor::macroWithAutoInterval(bool autoOn) const {
     KeyEventList rebuilt(macroRecord_.sizeOfView());
     rebuilt.setCycles(macroRecord_.cycles());
+    rebuilt.setAutoInterval(autoOn);
+    const std::vector<std::string>* delays = setAsideDelays();
     const std::vector<std::string>& entries = macroRecord_.items();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (autoOn) {
-            // The events stand at the even places; the measured delays between them go.
+            // The events stand at the even places; the delays between them go.
             if (i % 2 == 0)
                 rebuilt.setOrAppend(KeyEventList::kAppendRow, entries[i]);
         } else {
+            // Each delay set aside comes back where it stood, before the event it preceded.
             if (i > 0)
-                rebuilt.setOrAppend(KeyEventList::kAppendRow, kZeroDelay);
+                rebuilt.setOrAppend(KeyEventList::kAppendRow,
+                                    delays && i - 1 < delays->size() ? (*delays)[i - 1] : kZeroDelay);
             rebuilt.setOrAppend(KeyEventList::kAppendRow, entries[i]);
         }
     }
-    macroRecord_ = rebuilt;
-    macroRecord_.setAutoInterval(autoOn);
+    return rebuilt;
+}
+
+int KeyAssignmentEditor::cutMacroToLimit() {
+    int cut = 0;
+    for (; macroRecord_.count() > macroLimit(); ++cut)
+        macroRecord_.removeAtRow(KeyEventList::kAppendRow);
+    return cut;
+}
+
+MacroEdit KeyAssignmentEditor::toggleAutoInterval() {
+    noteChoice(KeyMapPage::Macro);
+    const bool autoOn = !macroRecord_.isAutoInterval();
+    const int before = macroRecord_.count();
+    std::vector<std::string> dropped;
+    for (std::size_t i = 1; autoOn && i < macroRecord_.items().size(); i += 2)
+        dropped.push_back(macroRecord_.items()[i]);
+
+    macroRecord_ = macroWithAutoInterval(autoOn);
+    // Kept with the entry until Auto goes off again, so that the recording's timing is not
+    // lost by looking at the other setting.
+    if (std::vector<std::string>* delays = setAsideDelays())
+        *delays = std::move(dropped);
     // Events of a long automatic macro that no longer fit once delays stand between them
     // are cut from the end, as the menu's edits cut.
-    while (macroRecord_.count() > macroLimit())
-        macroRecord_.removeAtRow(KeyEventList::kAppendRow);
+    MacroEdit edit;
+    edit.cut = cutMacroToLimit();
+    edit.countChange = macroRecord_.count() - before;
     keepRecord(macroList_, macroRecord_);
-    return macroRecord_.count() - before;
+    return edit;
+}
+
+std::optional<Confirmation> KeyAssignmentEditor::autoIntervalConfirmation(std::string_view language) const {
+    if (!macroRecord_.isAutoInterval())
+        return std::nullopt;  // turning Auto on never cuts
+    const int needed = macroWithAutoInterval(false).count();
+    if (needed <= kMaxMacroEntries)
+        return std::nullopt;
+    const std::string text = keymap_texts::fillIn(
+        keymap_texts::kAutoOffCuts.shownIn(language),
+        {std::to_string(kMaxMacroEntries), std::to_string(needed), std::to_string(needed - kMaxMacroEntries)});
+    return Confirmation{text, keymap_texts::kTurnAutoOff.shownIn(language),
+                        keymap_texts::kKeepAuto.shownIn(language)};
 }
 
 std::optional<std::string> KeyAssignmentEditor::selectedDelayText() const {
@@ -226,6 +309,7 @@ std::optional<std::string> KeyAssignmentEditor::selectedDelayText() const {
 void KeyAssignmentEditor::setSelectedDelay(int milliseconds) {
     if (macroRecord_.viewStartAt() + macroRecord_.cursorPos() >= macroRecord_.count())
         return;
+    noteChoice(KeyMapPage::Macro);
     macroRecord_.setOrAppend(macroRecord_.cursorPos(), delayEntry(milliseconds));
     keepRecord(macroList_, macroRecord_);
 }
@@ -234,10 +318,14 @@ bool KeyAssignmentEditor::macroRowHoldsEntry(int row) const {
     return row >= 0 && row < KeyboardConfiguration::kMacroViewRows && macroRecord_.viewStartAt() + row < macroRecord_.count();
 }
 
-std::optional<int> KeyAssignmentEditor::runMouseAction(int command, int row) {
+std::optional<MacroEdit> KeyAssignmentEditor::runMouseAction(int command, int row) {
     if (command < kMenuLeftPress || command > kMenuDelete || !macroRowHoldsEntry(row))
         return std::nullopt;
+    noteChoice(KeyMapPage::Macro);
     const int before = macroRecord_.count();
+    // With Auto on, the delays set aside stay beside the events they stood between.
+    std::vector<std::string>* delays = macroRecord_.isAutoInterval() ? setAsideDelays() : nullptr;
+    const std::size_t index = static_cast<std::size_t>(macroRecord_.viewStartAt() + row);
     const bool autoOn = macroRecord_.isAutoInterval();
     const bool targetIsDelay = isDelayEntry(macroRecord_.itemAtRow(row));
     // Insertions go before the entry, so the entry inserted last ends up first.
@@ -261,18 +349,25 @@ std::optional<int> KeyAssignmentEditor::runMouseAction(int command, int row) {
     }
 
     if (command == kMenuDelete) {
-        const int index = macroRecord_.viewStartAt() + row;
         macroRecord_.removeAtRow(row);
         if (!autoOn && !macroRecord_.empty()) {
             // Events and delays alternate: the entry's partner goes with it, the one that
             // followed it, or the one before it when it was the last.
-            const int partner = index < macroRecord_.count() ? index : index - 1;
+            const int at = static_cast<int>(index);
+            const int partner = at < macroRecord_.count() ? at : at - 1;
             macroRecord_.removeAtRow(partner - macroRecord_.viewStartAt());
         }
+        // The same for a delay set aside: the one after the event, or before the last one.
+        if (delays && !delays->empty())
+            delays->erase(delays->begin() + static_cast<std::ptrdiff_t>(std::min(index, delays->size() - 1)));
     } else if (mouseCode != 0) {
         // A mouse button entry has no direction; a click is two of them. The result keeps
         // events and delays alternating on both sides of the target.
         const std::string mouse = configuration_.catalogue.nameOfKeyboardCode(mouseCode);
+        // Each event inserted brings a gap of its own, "<0 ms>" as the menu inserts it.
+        if (delays)
+            delays->insert(delays->begin() + static_cast<std::ptrdiff_t>(std::min(index, delays->size())),
+                           twice ? 2u : 1u, std::string(kZeroDelay));
         for (int n = 0; n < (twice ? 2 : 1); ++n) {
             if (targetIsDelay) {
                 macroRecord_.insertAtRow(row, mouse);
@@ -284,8 +379,22 @@ std::optional<int> KeyAssignmentEditor::runMouseAction(int command, int row) {
         }
     }
 
-    while (macroRecord_.count() > macroLimit())
-        macroRecord_.removeAtRow(KeyEventList::kAppendRow);
+    MacroEdit edit;
+    edit.cut = cutMacroToLimit();
+    edit.countChange = macroRecord_.count() - before;
     keepRecord(macroList_, macroRecord_);
-    return macroRecord_.count() - before;
+    return edit;
+}
+
+std::optional<Confirmation> KeyAssignmentEditor::mouseActionConfirmation(int command, int row,
+                                                                         std::string_view language) const {
+    // What the command cuts is seen on a trial copy, so the question and the edit agree.
+    KeyAssignmentEditor trial(*this);
+    const std::optional<MacroEdit> edit = trial.runMouseAction(command, row);
+    if (!edit || edit->cut == 0)
+        return std::nullopt;
+    const std::string text = keymap_texts::fillIn(keymap_texts::kInsertCuts.shownIn(language),
+                                                  {std::to_string(macroLimit()), std::to_string(edit->cut)});
+    return Confirmation{text, keymap_texts::kInsert.shownIn(language),
+                        keymap_texts::kCancel.shownIn(language)};
 }

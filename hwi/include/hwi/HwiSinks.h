@@ -29,4 +29,12 @@ public:
     // wParam: virtual-key code with bit 31 for a release and bit 30 for a system key;
     // lParam: 0x01000000 for an extended key, else 0.
     virtual void postHookedKey(std::uint32_t wParam, std::uint32_t lParam) noexcept = 0;
+    // The same with the event's own time stamp: milliseconds on the clock the desktop stamps
+    // its key events with (the X server's, Windows' tick count), of which only differences
+    // mean anything; it wraps around after 49.7 days. The capture calls this one; the default
+    // drops the time.
+    virtual void postHookedKeyAt(std::uint32_t wParam, std::uint32_t lParam, std::uint32_t time) noexcept {
+        (void)time;
+        postHookedKey(wParam, lParam);
+    }
 };

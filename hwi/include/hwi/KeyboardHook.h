@@ -13,7 +13,7 @@
 //
 // Typical use by a recording dialog:
 //     if (!InstallHook(&myTarget)) tell the user that keys cannot be captured now;
-//     ... WM_HOOKED_KEY arrives through myTarget.postHookedKey ...
+//     ... WM_HOOKED_KEY arrives through myTarget.postHookedKeyAt, with the event's time ...
 //     UninstallHook();   // on every way out; harmless when nothing is installed
 //
 // The functions may be called from any thread, but not from inside postHookedKey (such a
@@ -84,6 +84,17 @@ KX30_API bool InstallHook(IHookTarget* target);
 // when the library is unloaded or the process ends.
 KX30_API void UninstallHook();
 
+// Where no capture can be had (a Wayland desktop, where no client may take the keyboard, or
+// an X keyboard another client holds), the capturing window feeds the keys it receives
+// itself: InstallWindowKeys makes target the receiver of FeedWindowKey (an installed capture
+// is released first, as InstallHook does; false only for a null target), and FeedWindowKey
+// posts one key exactly as the X11 capture would: the same table from X key code to
+// virtual-key code and extended flag, the same system-key rule, the event's time. The X key
+// code is the evdev code + 8, what both X11 and Wayland give a window as the native scan
+// code. Nothing is posted while no window feed is installed. UninstallHook ends the feed.
+KX30_API bool InstallWindowKeys(IHookTarget* target);
+KX30_API void FeedWindowKey(std::uint32_t xKeycode, bool release, std::uint32_t time);
+
 // Whether capture can work here at all, without grabbing anything: on X11 a display can be
 // reached. A true answer does not promise that InstallHook succeeds (another client may
 // hold the keyboard).
@@ -91,6 +102,6 @@ KX30_API bool IsHookAvailable();
 
 // The hook procedure: called for every key event while the capture is installed, with a
 // platform message (kMsgKeyDown ...) and the address of a HookKeyRecord. Posts
-// translateHookedKey(message, vkCode, flags) to the target and returns 1: the event is
-// swallowed. code is not looked at. A null record or no installed target posts nothing.
+// translateHookedKey(message, vkCode, flags) with the record's time to the target
+// (postHookedKeyAt) and returns 1: the event is swallowed. code is not looked at. A null record or no installed target posts nothing.
 KX30_API HookResult KX30_HOOK_CALL KeyBoardProc(int code, HookMessageParam message, HookRecordParam record);

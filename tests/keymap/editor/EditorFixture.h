@@ -15,6 +15,7 @@
 using Names = std::vector<std::string>;
 
 inline constexpr int kReleaseBit = 512;
+inline constexpr int kA = 0x41, kB = 0x42;  // virtual-key codes
 
 inline DecodedKey press(int vk) { return DecodedKey{false, vk, vk}; }
 inline DecodedKey release(int vk) { return DecodedKey{true, vk, kReleaseBit + vk}; }

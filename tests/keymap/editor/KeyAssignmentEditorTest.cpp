@@ -61,7 +61,7 @@ TEST_F(EditorTest, AKeyOutsideTheTablesStartsOnTheFirstPage) {
 }
 
 // The key's own combination, macro or emulation is selected among the entries, its content in
-// the record list; when no entry holds it, the first entry is selected.
+// the record list; when no entry holds it, it gets an entry of its own (KeepingTest).
 TEST_F(EditorTest, EachListSelectsTheKeysOwnEntry) {
     const KeyEventList own = eventsOf({"Left CONTROL", "C"});
     struct Case {
@@ -85,9 +85,6 @@ TEST_F(EditorTest, EachListSelectsTheKeysOwnEntry) {
         EXPECT_EQ((e.*c.list)().selectedIndex(), 1);
         EXPECT_TRUE((e.*c.record)().sameContent(own));
 
-        setKey(c.kind, 0, eventsOf({"Z"}));
-        const KeyAssignmentEditor& other = open();
-        EXPECT_EQ((other.*c.list)().selectedIndex(), 0) << "not found: the first entry";
     }
 }
 
@@ -150,22 +147,44 @@ INSTANTIATE_TEST_SUITE_P(
                    e.clickCatalogueEntry(113);
                },
                0, 0},
-        OkCase{"ThePageShownDecides",
+        OkCase{"APageOnlyLookedAtKeepsTheKey",
                [](KeyAssignmentEditor& e) {
                    choose(e, KeyMapPage::Multimedia, 113);
                    e.setPage(KeyMapPage::Mouse);
                },
-               0, 0},
-        OkCase{"EmptyCataloguePageClearsTheKey", [](KeyAssignmentEditor& e) { e.setPage(KeyMapPage::Power); }, 0, 0},
+               1, 43},
+        OkCase{"BackOnThePageChosenOn",
+               [](KeyAssignmentEditor& e) {
+                   choose(e, KeyMapPage::Multimedia, 113);
+                   e.setPage(KeyMapPage::Mouse);
+                   e.setPage(KeyMapPage::Multimedia);
+               },
+               5, 113},
+        OkCase{"EmptyCataloguePageKeepsTheKey", [](KeyAssignmentEditor& e) { e.setPage(KeyMapPage::Power); }, 1, 43},
         OkCase{"ClearedSingleKeyClearsTheKey", [](KeyAssignmentEditor& e) { e.clear(); }, 0, 0},
+        OkCase{"ClearedCataloguePageClearsTheKey",
+               [](KeyAssignmentEditor& e) {
+                   e.setPage(KeyMapPage::Power);
+                   e.clear();
+               },
+               0, 0},
         OkCase{"ComboModeWithoutEntriesClearsTheKey", [](KeyAssignmentEditor& e) { e.toggleSingleMode(); }, 0, 0},
-        OkCase{"EmptyMacroPageClearsTheKey", [](KeyAssignmentEditor& e) { e.setPage(KeyMapPage::Macro); }, 0, 0},
-        OkCase{"EmptyEmulationPageClearsTheKey", [](KeyAssignmentEditor& e) { e.setPage(KeyMapPage::Emulation); }, 0, 0}),
+        OkCase{"EmptyMacroPageKeepsTheKey", [](KeyAssignmentEditor& e) { e.setPage(KeyMapPage::Macro); }, 1, 43},
+        OkCase{"NewEmptyMacroClearsTheKey",
+               [](KeyAssignmentEditor& e) {
+                   e.setPage(KeyMapPage::Macro);
+                   e.newEntry();
+               },
+               0, 0},
+        OkCase{"EmptyEmulationPageKeepsTheKey", [](KeyAssignmentEditor& e) { e.setPage(KeyMapPage::Emulation); }, 1, 43}),
     [](const auto& shown) { return std::string(shown.param.what); });
 
 TEST_F(EditorTest, OkGivesASingleKeyWithoutKeyboardCodeNothing) {
     setKey(KeyFunctionKind::Single, 0);
-    open().ok();
+    KeyAssignmentEditor& e = open();
+    e.toggleSingleMode();
+    e.toggleSingleMode();  // Uniques chosen again
+    e.ok();
     EXPECT_EQ(config.kindOf(kKey, 0), KeyFunctionKind::NotSet);
 }
 

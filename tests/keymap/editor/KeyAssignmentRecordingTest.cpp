@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr int kA = 0x41, kB = 0x42;
 
 // ---- The table of the Record buttons ----
 
@@ -367,28 +366,53 @@ TEST_F(EditorTest, AKeyOutsideTheVirtualKeyRangeIsIgnored) {
 
 // ---- The Macro page's editing ----
 
-TEST_F(EditorTest, AutoDropsTheDelaysAndBackGivesZeroDelays) {
-    KeyEventList content = eventsOf({"A Down", "<40 ms>", "A UP", "<15 ms>", "B Down"});
+TEST_F(EditorTest, AutoSetsTheDelaysAsideAndOffBringsThemBack) {
+    const Names recorded{"A Down", "<40 ms>", "A UP", "<15 ms>", "B Down"};
+    KeyEventList content = eventsOf(recorded);
     content.setCycles(3);
     KeyAssignmentEditor& e = openWithEntries(KeyMapPage::Macro, content);
-    EXPECT_EQ(e.toggleAutoInterval(), -2);
+    EXPECT_FALSE(e.autoIntervalConfirmation("en-US")) << "turning Auto on loses nothing";
+    EXPECT_EQ(e.toggleAutoInterval().countChange, -2);
     EXPECT_EQ(e.macroRecord().items(), (Names{"A Down", "A UP", "B Down"}));
     EXPECT_TRUE(e.macroRecord().isAutoInterval());
     EXPECT_EQ(e.macroRecord().cycles(), 3);
     EXPECT_TRUE(e.macroList().child(0).sameContent(e.macroRecord()));
-    EXPECT_EQ(e.toggleAutoInterval(), +2);
-    EXPECT_EQ(e.macroRecord().items(), (Names{"A Down", "<0 ms>", "A UP", "<0 ms>", "B Down"}));
+    EXPECT_FALSE(e.autoIntervalConfirmation("en-US")) << "a short macro fits without Auto";
+    EXPECT_EQ(e.toggleAutoInterval().countChange, +2);
+    EXPECT_EQ(e.macroRecord().items(), recorded);
     EXPECT_FALSE(e.macroRecord().isAutoInterval());
     EXPECT_TRUE(e.macroList().child(0).sameContent(e.macroRecord()));
 }
 
-TEST_F(EditorTest, AutoOffCutsALongMacroToTheLimit) {
+TEST_F(EditorTest, AMacroAutomaticFromTheStartGetsZeroDelays) {
+    KeyEventList content = eventsOf({"A Down", "A UP", "B Down"});
+    content.setAutoInterval(true);
+    KeyAssignmentEditor& e = openWithEntries(KeyMapPage::Macro, content);
+    e.toggleAutoInterval();
+    EXPECT_EQ(e.macroRecord().items(), (Names{"A Down", "<0 ms>", "A UP", "<0 ms>", "B Down"}));
+}
+
+TEST_F(EditorTest, AutoOffCutsALongMacroToTheLimitAndSaysSoFirst) {
     KeyEventList content(9);
     for (int i = 0; i < 200; ++i)
         content.append(i % 2 ? "A UP" : "A Down", {});
     content.setAutoInterval(true);
     KeyAssignmentEditor& e = openWithEntries(KeyMapPage::Macro, content);
-    EXPECT_EQ(e.toggleAutoInterval(), 127 - 200);
+    const std::optional<Confirmation> english = e.autoIntervalConfirmation("en-US");
+    ASSERT_TRUE(english);
+    // 200 events need 399 entries with the delays; 127 fit.
+    EXPECT_NE(english->text.find("at most 127 entries"), std::string::npos) << english->text;
+    EXPECT_NE(english->text.find("would need 399, so the last 272"), std::string::npos) << english->text;
+    EXPECT_EQ(english->yes, "Turn it off");
+    EXPECT_EQ(english->no, "Keep it on");
+    const std::optional<Confirmation> chinese = e.autoIntervalConfirmation("zh-CN");
+    ASSERT_TRUE(chinese);
+    EXPECT_NE(chinese->text.find("最多容纳 127 项。此宏将需要 399 项，末尾的 272 项"), std::string::npos) << chinese->text;
+    EXPECT_EQ(chinese->no, "保留自动延时");
+
+    const MacroEdit edit = e.toggleAutoInterval();
+    EXPECT_EQ(edit.countChange, 127 - 200);
+    EXPECT_EQ(edit.cut, 399 - 127);
     EXPECT_EQ(e.macroRecord().count(), KeyAssignmentEditor::kMaxMacroEntries);
     EXPECT_EQ(e.macroRecord().items().back(), "A UP");
 }
@@ -438,12 +462,12 @@ class MouseAction : public EditorTest, public ::testing::WithParamInterface<Mous
 
 TEST_P(MouseAction, ChangesTheRecordAndReportsTheCountChange) {
     const MouseCase& c = GetParam();
-    KeyEventList content(9);
-    for (const std::string& entry : c.before)
-        content.append(entry, {});
+    KeyEventList content = eventsOf(c.before);
     content.setAutoInterval(c.autoInterval);
     KeyAssignmentEditor& e = openWithEntries(KeyMapPage::Macro, content);
-    EXPECT_EQ(e.runMouseAction(c.command, c.row), c.added);
+    EXPECT_FALSE(e.mouseActionConfirmation(c.command, c.row, "en-US")) << "nothing is cut";
+    const std::optional<MacroEdit> edit = e.runMouseAction(c.command, c.row);
+    EXPECT_EQ(edit ? std::optional(edit->countChange) : std::nullopt, c.added);
     EXPECT_EQ(e.macroRecord().items(), c.after);
     EXPECT_EQ(e.macroList().child(0).items(), c.after);
 }
@@ -468,12 +492,23 @@ INSTANTIATE_TEST_SUITE_P(
         MouseCase{"UnusedCommandChangesNothing", false, kPressRelease, 0, 1146, 0, kPressRelease}),
     [](const auto& shown) { return std::string(shown.param.what); });
 
-TEST_F(EditorTest, MouseEntriesPastTheLimitAreCutFromTheEnd) {
+TEST_F(EditorTest, MouseEntriesPastTheLimitAreCutFromTheEndAndSaidFirst) {
     KeyEventList content(9);
     for (int i = 0; i < KeyAssignmentEditor::kMaxMacroEntries; ++i)
         content.append(i % 2 ? "<5 ms>" : "A Down", {});
     KeyAssignmentEditor& e = openWithEntries(KeyMapPage::Macro, content);
-    EXPECT_EQ(e.runMouseAction(KeyAssignmentEditor::kMenuLeftClick, 0), 0);
+    const std::optional<Confirmation> question = e.mouseActionConfirmation(KeyAssignmentEditor::kMenuLeftClick, 0, "en-US");
+    ASSERT_TRUE(question);
+    EXPECT_NE(question->text.find("at most 127 entries"), std::string::npos) << question->text;
+    EXPECT_NE(question->text.find("cut off the last 4 entries"), std::string::npos) << question->text;
+    EXPECT_EQ(question->yes, "Insert");
+    EXPECT_EQ(e.macroRecord().count(), KeyAssignmentEditor::kMaxMacroEntries) << "asking changes nothing";
+    EXPECT_EQ(e.macroRecord().items().front(), "A Down");
+
+    const std::optional<MacroEdit> edit = e.runMouseAction(KeyAssignmentEditor::kMenuLeftClick, 0);
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->countChange, 0);
+    EXPECT_EQ(edit->cut, 4);
     EXPECT_EQ(e.macroRecord().count(), KeyAssignmentEditor::kMaxMacroEntries);
     EXPECT_EQ(e.macroRecord().items().front(), "Mouse Key Left");
     EXPECT_EQ(e.macroRecord().items().back(), "A Down") << "the list's own end was cut";
