@@ -58,15 +58,21 @@ void CVelaDialogFirmwareUpdate::itemClicked(int index) {
     }
 }
 
-void CVelaDialogFirmwareUpdate::getVersion() {
+bool CVelaDialogFirmwareUpdate::refusedWhileBusy() {
     if (downloading_) {
         showText(transfer_texts::kDownloadRunning.forLanguage(configuration_.language));
-        return;
+        return true;
     }
     if (runner_.busy()) {
         showText(transfer_texts::kKeyboardBusy.forLanguage(configuration_.language));
-        return;
+        return true;
     }
+    return false;
+}
+
+void CVelaDialogFirmwareUpdate::getVersion() {
+    if (refusedWhileBusy())
+        return;
     // On the worker: a keyboard that does not answer keeps the query waiting for the read
     // timeout, and the window must stay alive meanwhile.
     auto query = std::make_shared<VersionQuery>();
@@ -92,14 +98,8 @@ void CVelaDialogFirmwareUpdate::openFile() {
 }
 
 void CVelaDialogFirmwareUpdate::startUpdate() {
-    if (downloading_) {
-        showText(transfer_texts::kDownloadRunning.forLanguage(configuration_.language));
+    if (refusedWhileBusy())
         return;
-    }
-    if (runner_.busy()) {
-        showText(transfer_texts::kKeyboardBusy.forLanguage(configuration_.language));
-        return;
-    }
     // The whole file is checked before the question: a file the keyboard would refuse is
     // named with its first bad line, and the keyboard is not touched.
     const FirmwareFile file = readFirmwareFile(filePath_.toStdString());

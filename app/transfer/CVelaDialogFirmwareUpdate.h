@@ -47,6 +47,8 @@ public:
     bool versionPending() const { return versionQuery_ != nullptr; }
 
     // The commands of the buttons, as a click runs them. startUpdate asks before it downloads.
+    // A download or another transfer runs: says so and is true, and the command does nothing.
+    bool refusedWhileBusy();
     void getVersion();
     void openFile();
     void startUpdate();

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include "RecordingTransferWindow.h"
 #include "TransferUiSupport.h"
 #include "tests/support/FakeShellServices.h"
 #include "transfer/CVelaDialogFirmwareUpdate.h"
@@ -25,18 +26,8 @@ namespace {
 
 QString text(const transfer_texts::Text& t, const char* language) { return QString::fromUtf8(t.forLanguage(language)); }
 
-class FirmwareTest : public ::testing::Test {
+class FirmwareTest : public RunnerOnEmulator {
 protected:
-    void startKeyboard(std::vector<std::string> args = {}) {
-        ASSERT_TRUE(emulator.start({.args = std::move(args)})) << emulator.error();
-        configuration = makeConfiguration();
-        ASSERT_TRUE(configuration->device.isOpen());
-        runner = std::make_unique<TransferRunner>(*configuration);
-    }
-    void TearDown() override {
-        runner.reset();
-        configuration.reset();
-    }
     std::unique_ptr<CVelaDialogFirmwareUpdate> dialog() {
         return std::make_unique<CVelaDialogFirmwareUpdate>(*configuration, skin(), fakes.services, *runner);
     }
@@ -45,27 +36,11 @@ protected:
     }
     const std::vector<QString>& messages() const { return fakes.messageBoxes->texts(); }
 
-    kx30test::EmulatorProcess emulator;
-    std::unique_ptr<KeyboardConfiguration> configuration;
-    std::unique_ptr<TransferRunner> runner;
     FakeShellServices fakes = makeFakeShellServices();
 };
 
 // Collects what the job posts, as a window would receive it.
-class RecordingWindow : public ITransferWindow {
-public:
-    void postTransferProgress(int wParam) noexcept override {
-        std::lock_guard lock(mutex);
-        progress.push_back(wParam);
-    }
-    void postTransferFinished(int wParam) noexcept override {
-        std::lock_guard lock(mutex);
-        finished.push_back(wParam);
-    }
-    std::mutex mutex;
-    std::vector<int> progress;
-    std::vector<int> finished;
-};
+using RecordingWindow = RecordingTransferWindow;
 
 TEST_F(FirmwareTest, ThreeHundredLinesPostProgressOneTo150) {
     startKeyboard();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingTransferWindow.h"
 #include "tests/support/EmulatorProcess.h"
 #include "transfer/jobs/TransferJobs.h"
 #include "transfer/jobs/VerifiedWrite.h"
@@ -22,23 +23,7 @@ namespace {
 
 constexpr JobOptions kNoWaits{0ms, 0ms, nullptr};
 
-// Collects what the jobs and the library report, as a window would receive it.
-class RecordingWindow : public ITransferWindow {
-public:
-    void postTransferProgress(int wParam) noexcept override {
-        std::lock_guard lock(mutex);
-        progress.push_back(wParam);
-        if (cancelOnProgress) cancelOnProgress->store(true);
-    }
-    void postTransferFinished(int wParam) noexcept override {
-        std::lock_guard lock(mutex);
-        finished.push_back(wParam);
-    }
-    std::mutex mutex;
-    std::vector<int> progress;
-    std::vector<int> finished;
-    std::atomic<bool>* cancelOnProgress = nullptr;
-};
+using RecordingWindow = RecordingTransferWindow;
 
 KeyEventList listOf(std::initializer_list<const char*> items, int cycles = 1, bool autoInterval = false,
                     int delay = 30) {
