@@ -70,16 +70,8 @@ bool waitGone(const Window& window, std::chrono::milliseconds timeout = 10s) {
     return false;
 }
 
-void pointAt(const Window& w, int x, int y) {
-    runQuiet("xdotool mousemove " + std::to_string(w.x + x) + " " + std::to_string(w.y + y));
-    std::this_thread::sleep_for(250ms);
-}
-
-void clickAt(const Window& w, int x, int y) {
-    pointAt(w, x, y);
-    runQuiet("xdotool click 1");
-    std::this_thread::sleep_for(350ms);
-}
+using e2e::clickAt;
+using e2e::pointAt;
 
 QPoint centreOfItem(int id) {
     for (const SkinItem& item : kKeyMapItems)
