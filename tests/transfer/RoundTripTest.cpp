@@ -311,6 +311,11 @@ TEST_F(TransferJobsTest, CheckedKeyWriteKeepsWhatTheKeyboardHeldAndFindsNoDiffer
     // The restore point goes back: the keyboard holds the old keys again.
     ASSERT_TRUE(writeBackKeys(*writer, *restorePoint, kNoWaits).ok());
     writer->device.__closeDev();
+    // The emulator serves connections side by side, and a report "taken" on TCP is only in
+    // its socket: the reader asks once the writer's last reports are applied (this test's
+    // third key write).
+    for (int write = 1; write <= 3; ++write)
+        ASSERT_FALSE(emulator.waitForEvent("keys-written", 10s).empty()) << "key write " << write;
     auto reader = open();
     ASSERT_TRUE(reader);
     ASSERT_TRUE(readConfiguration(*reader, kNoWaits).ok());
