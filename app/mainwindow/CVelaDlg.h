@@ -20,11 +20,12 @@
 #include <memory>
 
 #include "MainWindowLogic.h"
+#include "ProfileStore.h"
 #include "shell/ShellServices.h"
 #include "shell/SkinnedWindow.h"
 
 class DeviceWatcher;
-struct ProfileOutcome;
+
 class KeyboardConfiguration;
 class ProfileStore;
 class QEventLoop;

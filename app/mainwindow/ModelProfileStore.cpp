@@ -5,20 +5,16 @@
 
 namespace {
 
-ProfileOutcome outcomeOf(const ProfileResult& result) {
-    return {result.ok, result.message, result.failure, result.systemReason};
-}
-
 class ModelProfileStore final : public ProfileStore {
 public:
     ProfileOutcome save(const KeyboardConfiguration& configuration,
                         const std::filesystem::path& path) override {
-        return outcomeOf(saveProfile(configuration, path));
+        return saveProfile(configuration, path);
     }
 
     ProfileOutcome load(KeyboardConfiguration& configuration,
                         const std::filesystem::path& path) override {
-        return outcomeOf(loadProfile(configuration, path));
+        return loadProfile(configuration, path);
     }
 };
 

@@ -10,12 +10,9 @@
 
 class KeyboardConfiguration;
 
-struct ProfileOutcome {
-    bool ok = false;
-    std::string message;  // what went wrong; empty on success
-    ProfileFailure failure = ProfileFailure::None;
-    std::string systemReason;  // the system's words when the file could not be read or written
-};
+// What a save or an open did: the model's result (ok, the reason, the kind of failure and the
+// system's words).
+using ProfileOutcome = ProfileResult;
 
 class ProfileStore {
 public:
