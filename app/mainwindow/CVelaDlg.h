@@ -25,9 +25,7 @@
 #include "shell/SkinnedWindow.h"
 
 class DeviceWatcher;
-
 class KeyboardConfiguration;
-class ProfileStore;
 class QEventLoop;
 class QMenu;
 class QPainter;
