@@ -175,7 +175,13 @@ void CVelaDialogKeyMapSettings::stopRecording() {
     if (!controls)
         return;
     uninstallCapture();
-    editor_.stop();
+    // The releases a macro gets for keys still down are shown at once.
+    if (const int added = editor_.stop(); added != 0) {
+        if (hasRecordScroll())
+            adjustScrollRange(recordScroll_, added);
+        refreshDynamicItems();
+        invalidateItems(controls->firstShown, controls->lastShown);
+    }
     setRecordLook(*controls, false);
     update(toQRect(items_.item(controls->button).rect));
 }

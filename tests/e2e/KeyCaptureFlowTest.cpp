@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "KeyDialogSteps.h"
 #include "KeyboardReadBack.h"
 #include "ProgramProcess.h"
 #include "XDesktop.h"
@@ -70,39 +71,17 @@ bool waitGone(const Window& window, std::chrono::milliseconds timeout = 10s) {
     return false;
 }
 
-void pointAt(const Window& w, int x, int y) {
-    runQuiet("xdotool mousemove " + std::to_string(w.x + x) + " " + std::to_string(w.y + y));
-    std::this_thread::sleep_for(250ms);
-}
+using e2e::centreOfItem;
+using e2e::clickItem;
+using e2e::itemRect;
+using e2e::type;
 
-void clickAt(const Window& w, int x, int y) {
-    pointAt(w, x, y);
-    runQuiet("xdotool click 1");
-    std::this_thread::sleep_for(350ms);
-}
-
-QPoint centreOfItem(int id) {
-    for (const SkinItem& item : kKeyMapItems)
-        if (item.id == id)
-            return QPoint((item.rect.left + item.rect.right) / 2, (item.rect.top + item.rect.bottom) / 2);
-    ADD_FAILURE() << "no item " << id;
-    return {};
-}
-
-void clickItem(const Window& dialog, int id) {
-    const QPoint p = centreOfItem(id);
-    clickAt(dialog, p.x(), p.y());
-}
+void pointAt(const Window& w, int x, int y) { e2e::pointAt(w, QPoint(x, y)); }
+void clickAt(const Window& w, int x, int y) { e2e::clickAt(w, QPoint(x, y)); }
 
 QPoint centreOfKey(int key) {
     const KeyRect& r = kKeyTable[key - 1].rect;
     return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-}
-
-// The user types: xdotool through XTEST, as a real keyboard would.
-void type(const std::string& args) {
-    ASSERT_TRUE(runQuiet("xdotool " + args)) << args;
-    std::this_thread::sleep_for(300ms);
 }
 
 std::filesystem::path screenshotPath(const std::string& name) {
@@ -126,13 +105,6 @@ QImage windowShot(const std::string& name, const Window& w) {
 }
 
 using e2e::differs;
-
-QRect itemRect(int id) {
-    for (const SkinItem& item : kKeyMapItems)
-        if (item.id == id)
-            return QRect(item.rect.left, item.rect.top, item.rect.right - item.rect.left, item.rect.bottom - item.rect.top);
-    return {};
-}
 
 QRect keyRect(int key) {
     const KeyRect& r = kKeyTable[key - 1].rect;
@@ -274,10 +246,7 @@ TEST_F(KeyCaptureFlow, RecordedKeysCombinationsMacrosAndEmulationsReachTheKeyboa
     // A combination: Combo, New (its name is committed by the next click), Record, the keys.
     dialog = openKey(30);
     ASSERT_TRUE(dialog);
-    clickItem(*dialog, kKeyMapCombo);
-    clickItem(*dialog, kKeyMapComboNew);
-    clickItem(*dialog, kKeyMapComboRecord);
-    clickItem(*dialog, kKeyMapComboRecord);
+    e2e::startRecordingIntoNewEntry(*dialog, e2e::ListPage::Combo);
     type("keydown Control_L keydown Alt_L key Delete keyup Alt_L keyup Control_L");
     windowShot("capture-combo-recording", *dialog);
     clickItem(*dialog, kKeyMapComboRecord);
@@ -286,10 +255,7 @@ TEST_F(KeyCaptureFlow, RecordedKeysCombinationsMacrosAndEmulationsReachTheKeyboa
     // A macro: A down, a pause, A up, timed by the program.
     dialog = openKey(31);
     ASSERT_TRUE(dialog);
-    clickItem(*dialog, kKeyMapFirstTab + 1);
-    clickItem(*dialog, kKeyMapMacroNew);
-    clickItem(*dialog, kKeyMapMacroRecord);
-    clickItem(*dialog, kKeyMapMacroRecord);
+    e2e::startRecordingIntoNewEntry(*dialog, e2e::ListPage::Macro);
     windowShot("capture-macro-recording", *dialog);
     type("keydown a sleep 0.4 keyup a");
     clickItem(*dialog, kKeyMapMacroRecord);
@@ -299,10 +265,7 @@ TEST_F(KeyCaptureFlow, RecordedKeysCombinationsMacrosAndEmulationsReachTheKeyboa
     // An emulation: A, B, A typed one after another.
     dialog = openKey(32);
     ASSERT_TRUE(dialog);
-    clickItem(*dialog, kKeyMapFirstTab + 2);
-    clickItem(*dialog, kKeyMapEmuNew);
-    clickItem(*dialog, kKeyMapEmuRecord);
-    clickItem(*dialog, kKeyMapEmuRecord);
+    e2e::startRecordingIntoNewEntry(*dialog, e2e::ListPage::Emulation);
     type("key a b a");
     windowShot("capture-emulation-recording", *dialog);
     clickItem(*dialog, kKeyMapEmuRecord);
@@ -322,6 +285,32 @@ TEST_F(KeyCaptureFlow, RecordedKeysCombinationsMacrosAndEmulationsReachTheKeyboa
     EXPECT_EQ(reader.events[32][0].items(), (Names{"A", "B", "A"}));
     ASSERT_EQ(reader.kindOf(31, 0), KeyFunctionKind::Macro);
     e2e::expectPausedA(reader.events[31][0].items(), 350, 700);  // the pause was 400 ms
+}
+
+// The keyboard plays a macro's steps as they stand: a recording stopped while Shift is still
+// held gets Shift's release, and the user is told.
+TEST_F(KeyCaptureFlow, AMacroStoppedWithAKeyHeldGetsItsRelease) {
+    auto dialog = openKey(31);
+    ASSERT_TRUE(dialog);
+    e2e::startRecordingIntoNewEntry(*dialog, e2e::ListPage::Macro);
+    type("keydown Shift_L key a");
+    const QImage beforeStop = windowShot("capture-held-recording", *dialog);
+    clickItem(*dialog, kKeyMapMacroRecord);  // stopped with Shift down
+    type("keyup Shift_L");
+    const auto note = waitFor("KelvaneX30", [](const Window& w) { return !isMain(w); }, 5s);
+    ASSERT_TRUE(note) << "no note on the release added";
+    screenshot("capture-held-note");
+    runQuiet("xdotool windowfocus " + note->id);
+    type("key Return");
+    const QImage recorded = windowShot("capture-held-recorded", *dialog);
+    EXPECT_TRUE(differs(beforeStop, recorded, itemRect(kKeyMapMacroRecordRow + 6))) << "the release added is not shown";
+    ok(*dialog);
+    writeKeys();
+
+    KeyboardConfiguration reader;
+    readBack(reader);
+    ASSERT_EQ(reader.kindOf(31, 0), KeyFunctionKind::Macro);
+    e2e::expectShiftReleasedAfterA(reader.events[31][0].items());
 }
 
 TEST_F(KeyCaptureFlow, NoOtherClientGetsKeysWhileTheCaptureRunsNorAfterTheProgramEnds) {
@@ -397,10 +386,7 @@ TEST_F(KeyCaptureFlow, AMultimediaFunctionIsShownOnTheKeyWrittenAndReadBack) {
 TEST_F(KeyCaptureFlow, TheMouseActionMenuWorksWhileAMacroRecords) {
     auto dialog = openKey(31);
     ASSERT_TRUE(dialog);
-    clickItem(*dialog, kKeyMapFirstTab + 1);
-    clickItem(*dialog, kKeyMapMacroNew);
-    clickItem(*dialog, kKeyMapMacroRecord);
-    clickItem(*dialog, kKeyMapMacroRecord);
+    e2e::startRecordingIntoNewEntry(*dialog, e2e::ListPage::Macro);
     type("key a");
     // Right-click the first record row; the menu opens at the pointer, its first entry
     // (Left Click) opens the submenu whose first command is Press.

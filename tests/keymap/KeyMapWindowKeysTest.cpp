@@ -119,8 +119,9 @@ TEST_P(DialogKeyEvents, ArriveAsTheCaptureWouldPostThemAndActOnNothing) {
     EXPECT_TRUE(recording(Recording::Macro));
     EXPECT_EQ(QApplication::focusWidget(), focusBefore);
     for (const std::string& entry : dialog->editor().macroRecord().items()) {
-        if (entry.front() == '<')
+        if (entry.front() == '<') {
             EXPECT_EQ(entry, "<7 ms>") << "timed by the events' stamps";
+        }
     }
 }
 

@@ -220,8 +220,9 @@ public:
     // tracking starts afresh. False (nothing changed) when it may not.
     bool start(Recording kind);
     // Ends the recording running, its record kept in the selected entry. Nothing without one.
-    // A macro that ends with keys down gets their releases (see releaseKeysLeftDown).
-    void stop();
+    // A macro that ends with keys down gets their releases (see releaseKeysLeftDown). Returns
+    // how many entries that changed the record by (0 for everything else).
+    int stop();
     // What the recording that ended last did on its own, as a note in `language`: the keys it
     // could not take because the record was full, and the releases a macro got for keys still
     // down at its end. None when there is nothing to say (and while a recording runs).
@@ -284,7 +285,8 @@ private:
     // released would stay pressed: every key the macro leaves down gets its release at its
     // end, the last pressed first, each after "<0 ms>" without Auto. When the releases do not
     // fit, the macro's last events make room (counted with the keys the record left out).
-    void releaseKeysLeftDown();
+    // Returns the change of the entry count.
+    int releaseKeysLeftDown();
 
     CapturedKey captureSingle(const DecodedKey& key);
     CapturedKey captureCombo(const DecodedKey& key);

@@ -133,11 +133,12 @@ bool KeyAssignmentEditor::start(Recording kind) {
     return true;
 }
 
-void KeyAssignmentEditor::stop() {
+int KeyAssignmentEditor::stop() {
+    int countChange = 0;
     switch (recording_) {
     case Recording::Combo: keepRecord(comboList_, comboRecord_); break;
     case Recording::Macro:
-        releaseKeysLeftDown();
+        countChange = releaseKeysLeftDown();
         keepRecord(macroList_, macroRecord_);
         break;
     case Recording::Emulation: keepRecord(emuList_, emuRecord_); break;
@@ -146,12 +147,14 @@ void KeyAssignmentEditor::stop() {
     }
     lastRecording_ = recording_;
     recording_ = Recording::None;
+    return countChange;
 }
 
-void KeyAssignmentEditor::releaseKeysLeftDown() {
+int KeyAssignmentEditor::releaseKeysLeftDown() {
     std::vector<std::string> down = keysLeftDown(macroRecord_.items());
     if (down.empty())
-        return;
+        return 0;
+    const int before = macroRecord_.count();
     // A delay that no event follows (its event found the record full) has nothing to time.
     while (!macroRecord_.empty() && isDelayEntry(macroRecord_.items().back()))
         macroRecord_.removeAtRow(KeyEventList::kAppendRow);
@@ -171,6 +174,7 @@ void KeyAssignmentEditor::releaseKeysLeftDown() {
         macroRecord_.setOrAppend(KeyEventList::kAppendRow, *key + std::string(kReleaseSuffix));
         releasesAdded_.push_back(*key);
     }
+    return macroRecord_.count() - before;
 }
 
 std::optional<std::string> KeyAssignmentEditor::recordingNote(std::string_view language) const {

@@ -354,7 +354,8 @@ TEST_P(KeysLeftDown, GetTheirReleasesWhenTheRecordingStops) {
     const HeldCase& c = GetParam();
     KeyAssignmentEditor& e = recordingMacro(c.autoInterval);
     type(c.keys, 5);
-    e.stop();
+    const int recorded = e.macroRecord().count();
+    EXPECT_EQ(e.stop(), static_cast<int>(c.entries.size()) - recorded) << "the entries the releases added";
     EXPECT_EQ(e.macroRecord().items(), c.entries);
     EXPECT_EQ(e.macroList().child(0).items(), c.entries) << "kept in the entry as it was completed";
     const std::optional<std::string> note = e.recordingNote("en-US");
