@@ -15,48 +15,12 @@
 #include <optional>
 #include <string>
 
+#include "WatchedLibraryCapture.h"
 #include "tests/hwi/KeySequenceCases.h"
 
 namespace {
 
 using Names = std::vector<std::string>;
-
-// The library's window feed, as the dialog uses it on Wayland, with what it posts to the
-// dialog kept on the way.
-class WatchedWindowKeys final : public KeyCapture, public IHookTarget {
-public:
-    CaptureSource install(IHookTarget* target) override {
-        dialogTarget_ = target;
-        return library_.install(this);
-    }
-    void uninstall() override {
-        library_.uninstall();
-        dialogTarget_ = nullptr;
-    }
-    void feedWindowKey(std::uint32_t xKeycode, bool release, KeyEventTime time) override {
-        library_.feedWindowKey(xKeycode, release, time);
-    }
-    bool isAvailable() const override { return library_.isAvailable(); }
-    int keyState(int vk) const override { return library_.keyState(vk); }
-    bool isDownNow(int vk) const override { return library_.isDownNow(vk); }
-
-    void postHookedKey(std::uint32_t wParam, std::uint32_t lParam) noexcept override {
-        posted.push_back({wParam, lParam});
-    }
-    void postHookedKeyAt(std::uint32_t wParam, std::uint32_t lParam, std::uint32_t time) noexcept override {
-        posted.push_back({wParam, lParam});
-        times.push_back(time);
-        if (dialogTarget_)
-            dialogTarget_->postHookedKeyAt(wParam, lParam, time);
-    }
-
-    std::vector<HookedKey> posted;
-    std::vector<std::uint32_t> times;
-
-private:
-    LibraryKeyCapture library_{LibraryKeyCapture::WindowKeys::Always};
-    IHookTarget* dialogTarget_ = nullptr;
-};
 
 // The Qt key of the X key codes a dialog would act on; the others need none here.
 int qtKeyOf(unsigned xKeycode) {
@@ -92,7 +56,16 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    WatchedWindowKeys windowKeys;
+    // The library's window feed, as the dialog uses it on Wayland, with what it posts kept.
+    struct Posted {
+        std::vector<HookedKey> keys;
+        std::vector<std::uint32_t> times;
+    } posted;
+    WatchedLibraryCapture windowKeys{LibraryKeyCapture::WindowKeys::Always,
+                                     [this](std::uint32_t wParam, std::uint32_t lParam, std::uint32_t time) {
+                                         posted.keys.push_back({wParam, lParam});
+                                         posted.times.push_back(time);
+                                     }};
 };
 
 // ---- One table for the X11 capture, the library's window feed and the dialog's key events ----
@@ -112,8 +85,8 @@ TEST_P(DialogKeyEvents, ArriveAsTheCaptureWouldPostThemAndActOnNothing) {
         times.push_back(time);
         sendKey(x, release, time);
     }
-    EXPECT_EQ(windowKeys.posted, c.expected);
-    EXPECT_EQ(windowKeys.times, times);
+    EXPECT_EQ(posted.keys, c.expected);
+    EXPECT_EQ(posted.times, times);
     // Recorded, not obeyed: Esc and Return closed nothing, Tab moved no focus, the recording runs.
     EXPECT_TRUE(stillOpen());
     EXPECT_TRUE(recording(Recording::Macro));
@@ -152,7 +125,7 @@ TEST_F(WindowKeysTest, AHeldKeyRepeatsItsPressOnlyAndKeysWithoutNativeCodeAreNoK
     sendKey(kA, false, 1500, true);
     sendKey(0, false, 1510);  // an input method's key without a key code
     sendKey(kA, true, 1530);
-    EXPECT_EQ(windowKeys.posted, (std::vector<HookedKey>{{0x41, 0}, {0x41, 0}, {0x80000041, 0}}));
+    EXPECT_EQ(posted.keys, (std::vector<HookedKey>{{0x41, 0}, {0x41, 0}, {0x80000041, 0}}));
     click(kKeyMapMacroRecord);
     EXPECT_EQ(dialog->editor().macroRecord().items(), (Names{"A Down", "<30 ms>", "A UP"}))
         << "timed from the last repeat";
@@ -167,7 +140,7 @@ TEST_F(WindowKeysTest, AfterTheRecordingTheWindowsKeysActAgain) {
     EXPECT_EQ(dialog->captureSource(), CaptureSource::None);
     sendKey(key_sequences::kEsc, false, 30);
     EXPECT_FALSE(stillOpen()) << "Esc is Cancel again";
-    const std::size_t posted = windowKeys.posted.size();
+    const std::size_t posted = posted.keys.size();
     EXPECT_EQ(posted, 2u) << "nothing fed after the recording";
 }
 
