@@ -143,6 +143,19 @@ public:
         drain();
     }
     bool receivesKeyPress(std::chrono::milliseconds timeout) { return waitForEvent(XCB_KEY_PRESS, timeout); }
+    // Takes the whole keyboard, as a program with a keyboard grab of its own does; whether the
+    // server granted it.
+    bool grabKeyboard() {
+        xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(
+            c_, xcb_grab_keyboard(c_, 0, window_, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
+        const bool granted = reply != nullptr && reply->status == XCB_GRAB_STATUS_SUCCESS;
+        free(reply);
+        return granted;
+    }
+    void ungrabKeyboard() {
+        xcb_ungrab_keyboard(c_, XCB_CURRENT_TIME);
+        free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));  // done when this returns
+    }
 
 private:
     void drain() {
@@ -311,6 +324,36 @@ TEST_F(KeyCaptureFlow, AMacroStoppedWithAKeyHeldGetsItsRelease) {
     readBack(reader);
     ASSERT_EQ(reader.kindOf(31, 0), KeyFunctionKind::Macro);
     e2e::expectShiftReleasedAfterA(reader.events[31][0].items());
+}
+
+// Another program holds the keyboard when Record is clicked, so the grab is refused: the
+// dialog records the keys its own window gets once that program lets go, and says so.
+TEST_F(KeyCaptureFlow, WhileAnotherClientHoldsTheKeyboardTheDialogsOwnKeysAreRecorded) {
+    OtherClient other;
+    ASSERT_TRUE(other.open());
+    auto dialog = openKey(29);
+    ASSERT_TRUE(dialog);
+    const QImage idle = windowShot("capture-grabbed-idle", *dialog);
+    ASSERT_TRUE(other.grabKeyboard());
+    clickItem(*dialog, kKeyMapSingleRecord);
+    const QImage recording = windowShot("capture-grabbed-recording", *dialog);
+    const SkinRect note = kKeyMapCaptureNote[0];
+    EXPECT_TRUE(differs(idle, recording, QRect(QPoint(note.left, note.top), QPoint(note.right, note.bottom))))
+        << "no note on the keys the desktop keeps";
+    EXPECT_TRUE(visibleWindows("KelvaneX30").size() == 1) << "a message box instead of the recording";
+    other.ungrabKeyboard();
+    runQuiet("xdotool windowfocus " + dialog->id);  // no window manager gives it the focus here
+    type("key b");
+    const QImage captured = windowShot("capture-grabbed-B", *dialog);
+    EXPECT_TRUE(differs(recording, captured, itemRect(kKeyMapSingleKeyName))) << "the key was not recorded";
+    clickItem(*dialog, kKeyMapSingleRecord);
+    ok(*dialog);
+    writeKeys();
+
+    KeyboardConfiguration reader;
+    readBack(reader);
+    EXPECT_EQ(reader.kindOf(29, 0), KeyFunctionKind::Single);
+    EXPECT_EQ(reader.code[29][0], 60) << "B";
 }
 
 TEST_F(KeyCaptureFlow, NoOtherClientGetsKeysWhileTheCaptureRunsNorAfterTheProgramEnds) {

@@ -11,8 +11,6 @@
 #include <QLabel>
 #include <QWindow>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "WatchedLibraryCapture.h"
@@ -140,8 +138,7 @@ TEST_F(WindowKeysTest, AfterTheRecordingTheWindowsKeysActAgain) {
     EXPECT_EQ(dialog->captureSource(), CaptureSource::None);
     sendKey(key_sequences::kEsc, false, 30);
     EXPECT_FALSE(stillOpen()) << "Esc is Cancel again";
-    const std::size_t posted = posted.keys.size();
-    EXPECT_EQ(posted, 2u) << "nothing fed after the recording";
+    EXPECT_EQ(posted.keys.size(), 2u) << "nothing fed after the recording";
 }
 
 // ---- Telling the user ----
@@ -218,10 +215,12 @@ TEST(CaptureSourceChoice, WindowKeysWhereTheyCarryXKeyCodes) {
 }
 
 TEST(CaptureSourceChoice, WithoutADisplayOnlyTheWindowsKeysRemain) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the low-level hook needs no display";
+#endif
     // No X display: the grab is refused.
-    const char* display = std::getenv("DISPLAY");
-    const std::optional<std::string> saved = display ? std::optional<std::string>(display) : std::nullopt;
-    ::unsetenv("DISPLAY");
+    const QByteArray display = qgetenv("DISPLAY");
+    qunsetenv("DISPLAY");
     class Target final : public IHookTarget {
     public:
         void postHookedKey(std::uint32_t, std::uint32_t) noexcept override {}
@@ -238,8 +237,8 @@ TEST(CaptureSourceChoice, WithoutADisplayOnlyTheWindowsKeysRemain) {
         EXPECT_EQ(capture.isAvailable(), c.expected != CaptureSource::None);
         capture.uninstall();
     }
-    if (saved)
-        ::setenv("DISPLAY", saved->c_str(), 1);
+    if (!display.isNull())
+        qputenv("DISPLAY", display);
 }
 
 }  // namespace
