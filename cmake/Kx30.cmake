@@ -183,3 +183,15 @@ function(kx30_add_gtest)
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${T_ENVIRONMENT}")
 endfunction()
+
+# A window test that draws with the real skin bundle (KX30_SKIN_BUNDLE) and keeps its
+# screenshots in screenshots/ of the build folder (KX30_SCREENSHOT_DIR). The bundle is painted
+# before the test is built whenever the build paints one.
+function(kx30_uses_real_skin target)
+  target_compile_definitions(${target} PRIVATE
+    KX30_SKIN_BUNDLE="${CMAKE_BINARY_DIR}/bin/KelvaneX30RES.rcc"
+    KX30_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+  if(TARGET kx30_skin)
+    add_dependencies(${target} kx30_skin)
+  endif()
+endfunction()

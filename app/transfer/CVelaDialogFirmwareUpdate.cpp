@@ -1,5 +1,6 @@
 #include "CVelaDialogFirmwareUpdate.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -8,6 +9,7 @@
 #include "model/KeyboardConfiguration.h"
 #include "shell/ShellServices.h"
 #include "shell/SkinResources.h"
+#include "transfer/jobs/FirmwareFile.h"
 #include "transfer/jobs/FirmwareJob.h"
 
 namespace {
@@ -56,15 +58,21 @@ void CVelaDialogFirmwareUpdate::itemClicked(int index) {
     }
 }
 
-void CVelaDialogFirmwareUpdate::getVersion() {
+bool CVelaDialogFirmwareUpdate::refusedWhileBusy() {
     if (downloading_) {
         showText(transfer_texts::kDownloadRunning.forLanguage(configuration_.language));
-        return;
+        return true;
     }
     if (runner_.busy()) {
         showText(transfer_texts::kKeyboardBusy.forLanguage(configuration_.language));
-        return;
+        return true;
     }
+    return false;
+}
+
+void CVelaDialogFirmwareUpdate::getVersion() {
+    if (refusedWhileBusy())
+        return;
     // On the worker: a keyboard that does not answer keeps the query waiting for the read
     // timeout, and the window must stay alive meanwhile.
     auto query = std::make_shared<VersionQuery>();
@@ -90,10 +98,21 @@ void CVelaDialogFirmwareUpdate::openFile() {
 }
 
 void CVelaDialogFirmwareUpdate::startUpdate() {
-    if (downloading_) {
-        showText(transfer_texts::kDownloadRunning.forLanguage(configuration_.language));
+    if (refusedWhileBusy())
         return;
-    }
+    // The whole file is checked before the question: a file the keyboard would refuse is
+    // named with its first bad line, and the keyboard is not touched.
+    const FirmwareFile file = readFirmwareFile(filePath_.toStdString());
+    const QString question = updateQuestion(file);
+    if (question.isEmpty())
+        return;
+    const std::string_view language = configuration_.language;
+    if (!services_.messageBoxes ||
+        !services_.messageBoxes->ask(this, question, QString::fromUtf8(transfer_texts::kDownload.forLanguage(language)),
+                                     QString::fromUtf8(transfer_texts::kCancel.forLanguage(language)),
+                                     MessageBoxes::Default::No))
+        return;
+
     configuration_.firmwarePath = filePath_.toStdString();
     const bool started = runner_.start(this, this, [](KeyboardConfiguration& configuration, const std::atomic<bool>&) {
         // A download is never cut short: a half-written image is worse than a late window.
@@ -106,6 +125,29 @@ void CVelaDialogFirmwareUpdate::startUpdate() {
     downloading_ = true;
     percent_ = 1;
     update();
+}
+
+QString CVelaDialogFirmwareUpdate::updateQuestion(const FirmwareFile& file) {
+    using namespace transfer_texts;
+    const std::string_view language = configuration_.language;
+    const char* chosen = nullptr;
+    if (file.unreadable()) {
+        showText(firmwareOutcome(kFirmwareUnreadable)->forLanguage(language));
+        return {};
+    }
+    const QString name = QFileInfo(filePath_).fileName();
+    if (!file.ok()) {
+        const QString reason = QString::fromStdString(firmwareProblemReason(file, language));
+        if (file.problem == FirmwareFile::Problem::NotAnImage) {
+            if ((chosen = kFirmwareBadLine.forLanguage(language)))
+                showMessage(QString::fromUtf8(chosen).arg(name, QString::number(file.check.line), reason));
+        } else if ((chosen = kFirmwareBadFile.forLanguage(language))) {
+            showMessage(QString::fromUtf8(chosen).arg(name, reason));
+        }
+        return {};
+    }
+    chosen = kAskDownload.forLanguage(language);
+    return chosen ? QString::fromUtf8(chosen).arg(name, QString::number(file.check.records)) : QString();
 }
 
 void CVelaDialogFirmwareUpdate::reject() {
@@ -147,8 +189,13 @@ void CVelaDialogFirmwareUpdate::onTransferFinished(int wParam) {
 }
 
 void CVelaDialogFirmwareUpdate::showText(const char* text) {
-    if (text && services_.messageBoxes)
-        services_.messageBoxes->show(this, QString::fromUtf8(text));
+    if (text)
+        showMessage(QString::fromUtf8(text));
+}
+
+void CVelaDialogFirmwareUpdate::showMessage(const QString& text) {
+    if (services_.messageBoxes)
+        services_.messageBoxes->show(this, text);
 }
 
 void CVelaDialogFirmwareUpdate::paintEvent(QPaintEvent*) {

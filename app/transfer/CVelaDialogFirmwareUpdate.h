@@ -1,8 +1,12 @@
 #pragma once
 // The firmware update window: Get Version reads the keyboard's version text, Open chooses a
 // HEX file, Update downloads it; both run on the worker thread, the download with the bar
-// showing its progress, and a failure or the outcome arrives as a message box. The window stays open after a download; it ends only
-// by its close box or cancel button (Rejected).
+// showing its progress, and a failure or the outcome arrives as a message box. Update first
+// reads and checks the whole file: one that cannot be read, or is not a good image (named
+// with its first bad line and why), is refused with nothing sent; a good one is downloaded
+// only once the user has confirmed it, warned not to unplug the keyboard meanwhile. The
+// window stays open after a download; it ends only by its close box or cancel button
+// (Rejected).
 //
 // One thing uses the keyboard at a time: Get Version and a second Update are refused while a
 // download runs, and closing the window during a download tells the user to wait and closes
@@ -17,6 +21,7 @@
 
 class KeyboardConfiguration;
 class QLineEdit;
+struct FirmwareFile;
 struct ShellServices;
 
 class CVelaDialogFirmwareUpdate : public SkinnedDialog, private TransferReceiver {
@@ -41,7 +46,9 @@ public:
     // True from Get Version until the keyboard's answer, or its failure, has arrived.
     bool versionPending() const { return versionQuery_ != nullptr; }
 
-    // The commands of the buttons, as a click runs them.
+    // The commands of the buttons, as a click runs them. startUpdate asks before it downloads.
+    // A download or another transfer runs: says so and is true, and the command does nothing.
+    bool refusedWhileBusy();
     void getVersion();
     void openFile();
     void startUpdate();
@@ -55,7 +62,11 @@ protected:
 private:
     void onTransferProgress(int wParam) override;
     void onTransferFinished(int wParam) override;
+    // For a good `file`, the question to ask before its download; otherwise says why it is
+    // refused and returns an empty text.
+    QString updateQuestion(const FirmwareFile& file);
     void showText(const char* text);
+    void showMessage(const QString& text);
 
     KeyboardConfiguration& configuration_;
     ShellServices& services_;

@@ -6,9 +6,12 @@
 #include <QString>
 
 #include <chrono>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "CVelaDialogProgress.h"
+#include "TransferTexts.h"
 #include "transfer/jobs/Verify.h"
 
 class KeyboardConfiguration;
@@ -38,22 +41,36 @@ CVelaDialogProgress::Result runTransferJob(QWidget* parent, TransferJob job, Key
                                            SkinResources& skin, ShellServices& services, TransferRunner& runner,
                                            TransferWaits waits = {});
 
-// WriteKeys: a checked write on the worker thread, under one progress window. It reads the
-// keys the keyboard holds into a restore point of its own, writes the configuration's keys,
-// reads them back into another configuration of its own and compares the two as the keyboard
-// sees them. True when the keyboard holds what was written (the main window then shows
-// "OK!"). Otherwise the user has been told: that nothing was written when the first read
-// failed, that the transfer failed, or, on a difference, which keys differ, with the question
-// whether to write the restore point back; on yes it is written (under the progress window)
-// and the outcome shown. A cancel shows nothing. The configuration's own settings are never
-// replaced by what was read.
+// WriteKeys: a checked write on the worker thread, with the user asked before anything is
+// lost. A key the keyboard cannot store is named first, and nothing is sent. Otherwise, under
+// one progress window, the keys the keyboard holds are read into a restore point of the
+// command's own; when the write would clear keys set there (keys the configuration leaves
+// unset), they are listed and the user asked whether to write (No, the default, writes
+// nothing). When that read fails, the user is asked whether to write without a restore point.
+// Then, under a second progress window, the configuration's keys are written, read back into
+// another configuration of the command's own and compared as the keyboard sees them. True
+// when the keyboard holds what was written (the main window then shows "OK!"). Otherwise the
+// user has been told what happened (KeyWriteEnd): which keys differ, with the question whether
+// to write the restore point back; that the keys were written but the check failed; that the
+// transfer failed; or, for a cancel after the write had begun, that the keyboard may hold part
+// of the new keys, with the same question. On yes the restore point is written (under the
+// progress window) and the outcome shown. A cancel before anything was sent shows nothing. The
+// configuration's own settings are never replaced by what was read.
 bool runWriteKeysCommand(QWidget* parent, KeyboardConfiguration& configuration, SkinResources& skin,
                          ShellServices& services, TransferRunner& runner, TransferWaits waits = {});
 
-// The question WriteKeys asks when the keyboard does not hold what was written, in `language`
-// ("zh-CN" or "en-US"; empty for any other): the differing keys, a line each, at most
-// transfer_texts::kShownDifferences of them, then how many more there are.
+// A list of keys as WriteKeys shows it, in `language` (kLanguageChinese or kLanguageEnglish;
+// empty for any other): `header`, `lines` (one a key), at most transfer_texts::kShownDifferences
+// of them, then `more` with how many more there are, a blank line and `footer`.
+QString keyListText(const transfer_texts::Text& header, const std::vector<std::string>& lines,
+                    const transfer_texts::Text& more, const transfer_texts::Text& footer,
+                    std::string_view language);
+// The question WriteKeys asks when the keyboard does not hold what was written: kKeysDiffer,
+// the differing keys, kAskRestore.
 QString writeKeysMismatchText(const VerifyReport& report, std::string_view language);
+// The question WriteKeys asks before it clears keys the keyboard holds (`cleared`, from
+// keysClearedBy): kWriteClears, the keys with what the keyboard holds there, kAskWriteClearing.
+QString writeKeysClearingText(const VerifyReport& cleared, std::string_view language);
 
 // ReadAll: true when the job did all its work (the main window then shows "OK!"); a failure
 // has been reported, a cancel shows nothing.

@@ -212,8 +212,8 @@ void recordingFidelity(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (!QResource::registerResource(QStringLiteral(KX30_SKIN_RCC))) {
-        std::fprintf(stderr, "no skin bundle at %s\n", KX30_SKIN_RCC);
+    if (!QResource::registerResource(QStringLiteral(KX30_SKIN_BUNDLE))) {
+        std::fprintf(stderr, "no skin bundle at %s\n", KX30_SKIN_BUNDLE);
         return 1;
     }
     SkinResources skin;

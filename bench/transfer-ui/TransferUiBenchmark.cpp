@@ -126,6 +126,7 @@ void firmwareUpdate(benchmark::State& state, Bench* keyboard) {
         CVelaDialogFirmwareUpdate dialog(*keyboard->configuration, *keyboard->skin, keyboard->fakes.services, *keyboard->runner);
         keyboard->fakes.fileDialogs->queueAnswer(QString::fromStdString(path));
         dialog.openFile();
+        keyboard->fakes.messageBoxes->queueAnswer(true);  // the download is confirmed
         QElapsedTimer clock;
         clock.start();
         dialog.startUpdate();

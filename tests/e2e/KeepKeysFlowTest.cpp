@@ -299,10 +299,7 @@ TEST_F(KeepKeysFlow, WhatReadAllBroughtIsKeptByOk) {
         clickItem(*dialog, tab);
         closeWith(*dialog, kKeyMapOk);
     }
-    writeKeys();
-
-    KeyboardConfiguration keyboard;
-    e2e::readKeyboard(keyboard);
+    writeAndReadBack();
     ASSERT_EQ(keyboard.kindOf(30, 0), KeyFunctionKind::Combo);
     EXPECT_EQ(keyboard.events[30][0].items(), (Names{"Left CONTROL", "C"}));
     ASSERT_EQ(keyboard.kindOf(31, 0), KeyFunctionKind::Macro);
@@ -328,10 +325,7 @@ TEST_F(KeepKeysFlow, PagesOnlyLookedAtChangeNothing) {
         clickItem(*dialog, tab);
     windowShot("looked-at-power-page", *dialog);
     closeWith(*dialog, kKeyMapOk);
-    writeKeys();
-
-    KeyboardConfiguration keyboard;
-    e2e::readKeyboard(keyboard);
+    writeAndReadBack();
     EXPECT_EQ(keyboard.kindOf(33, 0), KeyFunctionKind::Multimedia);
     EXPECT_EQ(keyboard.code[33][0], 113);
 }
@@ -348,10 +342,7 @@ TEST_F(KeepKeysFlow, EnterStoresTheKeyJustCaptured) {
     runQuiet("xdotool windowfocus --sync " + dialog->id);
     type("key Return");
     ASSERT_TRUE(waitGone(*dialog)) << "Enter did not close the dialog";
-    writeKeys();
-
-    KeyboardConfiguration keyboard;
-    e2e::readKeyboard(keyboard);
+    writeAndReadBack();
     EXPECT_EQ(keyboard.kindOf(29, 0), KeyFunctionKind::Single);
     EXPECT_EQ(keyboard.code[29][0], 60) << "B";
 }
@@ -370,10 +361,7 @@ TEST_F(KeepKeysFlow, AutoOnAndOffKeepsTheRecordedDelay) {
     const QImage back = windowShot("auto-off-again", *dialog);
     EXPECT_FALSE(e2e::differs(recorded, back, record)) << "the recorded delay did not come back";
     closeWith(*dialog, kKeyMapOk);
-    writeKeys();
-
-    KeyboardConfiguration keyboard;
-    e2e::readKeyboard(keyboard);
+    writeAndReadBack();
     ASSERT_EQ(keyboard.kindOf(31, 0), KeyFunctionKind::Macro);
     e2e::expectPausedA(keyboard.events[31][0].items(), 350, 700);
 }
@@ -402,10 +390,7 @@ TEST_F(KeepKeysFlow, TurningAutoOffOnALongMacroAsksAndKeepsIt) {
     clickItem(*dialog, kKeyMapAutoInterval);
     answerWithReturn("auto-off-question-zh");
     closeWith(*dialog, kKeyMapOk);
-    writeKeys();
-
-    KeyboardConfiguration keyboard;
-    e2e::readKeyboard(keyboard);
+    writeAndReadBack();
     ASSERT_EQ(keyboard.kindOf(31, 0), KeyFunctionKind::Macro);
     EXPECT_TRUE(keyboard.events[31][0].isAutoInterval());
     EXPECT_EQ(keyboard.events[31][0].count(), 70) << "every event kept";
@@ -429,10 +414,7 @@ TEST_F(KeepKeysFlow, AFullCombinationSaysWhatItLeftOut) {
         answerWithReturn(std::string("combination-full-") + language);
         closeWith(*dialog, kKeyMapOk);
     }
-    writeKeys();
-
-    KeyboardConfiguration keyboard;
-    e2e::readKeyboard(keyboard);
+    writeAndReadBack();
     for (int key : {30, 34}) {
         ASSERT_EQ(keyboard.kindOf(key, 0), KeyFunctionKind::Combo) << key;
         EXPECT_EQ(keyboard.events[key][0].count(), 6) << key;

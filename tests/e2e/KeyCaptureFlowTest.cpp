@@ -72,12 +72,11 @@ bool waitGone(const Window& window, std::chrono::milliseconds timeout = 10s) {
 }
 
 using e2e::centreOfItem;
+using e2e::clickAt;
 using e2e::clickItem;
 using e2e::itemRect;
+using e2e::pointAt;
 using e2e::type;
-
-void pointAt(const Window& w, int x, int y) { e2e::pointAt(w, QPoint(x, y)); }
-void clickAt(const Window& w, int x, int y) { e2e::clickAt(w, QPoint(x, y)); }
 
 QPoint centreOfKey(int key) {
     const KeyRect& r = kKeyTable[key - 1].rect;

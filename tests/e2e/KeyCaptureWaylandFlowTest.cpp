@@ -68,9 +68,9 @@ protected:
     void SetUp() override {
         if (!e2e::westonRuns())
             GTEST_SKIP() << "needs a Wayland compositor on an X display (run under scripts/with-xvfb --weston)";
-        mainPicture = e2e::skinPicture(KX30_SKIN_RCC, kMainWindowBackgroundBitmap);
-        dialogPicture = e2e::skinPicture(KX30_SKIN_RCC, kKeyMapPagePictures[0].background);
-        ASSERT_FALSE(mainPicture.isNull() || dialogPicture.isNull()) << "no skin bundle at " KX30_SKIN_RCC;
+        mainPicture = e2e::skinPicture(KX30_SKIN_BUNDLE, kMainWindowBackgroundBitmap);
+        dialogPicture = e2e::skinPicture(KX30_SKIN_BUNDLE, kKeyMapPagePictures[0].background);
+        ASSERT_FALSE(mainPicture.isNull() || dialogPicture.isNull()) << "no skin bundle at " KX30_SKIN_BUNDLE;
         ASSERT_TRUE(emulator.start()) << emulator.error();
         ASSERT_TRUE(e2e::startOnWayland(program, {KX30_PROGRAM}));
         e2e::alignPointer();
@@ -87,7 +87,7 @@ protected:
     // for a key without a function).
     std::optional<Window> openKey(int key) {
         const KeyRect& r = kKeyTable[key - 1].rect;
-        clickAt(main, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        clickAt(main, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
         parkPointer();
         const std::optional<Window> dialog = e2e::waitForPicture(dialogPicture, kDialogKey);
         if (!dialog)  // what the screen showed instead
@@ -109,7 +109,7 @@ protected:
 
     // WriteKeys, and its "OK!" answered with Return: the compositor gives the new box the focus.
     void writeKeys() {
-        clickAt(main, QPoint(kWriteKeysX, kWriteKeysY));
+        clickAt(main, kWriteKeysX, kWriteKeysY);
         EXPECT_FALSE(emulator.waitForEvent("keys-written", 20s).empty());
         std::this_thread::sleep_for(2500ms);  // the transfer's closing wait, then the box
         type("key Return");

@@ -34,19 +34,10 @@ inline QRect itemRect(int id) {
     return {};
 }
 
-// The pointer onto a point of a window, which sees the move.
-inline void pointAt(const XWindow& w, QPoint p) {
-    runQuiet("xdotool mousemove " + std::to_string(w.x + p.x()) + " " + std::to_string(w.y + p.y()));
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+inline void clickItem(const XWindow& dialog, int id) {
+    const QPoint p = centreOfItem(id);
+    clickAt(dialog, p.x(), p.y());
 }
-
-inline void clickAt(const XWindow& w, QPoint p) {
-    pointAt(w, p);
-    runQuiet("xdotool click 1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-}
-
-inline void clickItem(const XWindow& dialog, int id) { clickAt(dialog, centreOfItem(id)); }
 
 // The user types: xdotool through XTEST, as a real keyboard would.
 inline void type(const std::string& args) {

@@ -65,16 +65,7 @@ QImage screenshot(const std::string& name) {
 // The part of a screenshot the main window covers.
 QImage windowPart(const QImage& shot, const WindowInfo& w) { return shot.copy(w.x, w.y, w.width, w.height); }
 
-void mouseTo(const WindowInfo& w, int x, int y) {
-    runQuiet("xdotool mousemove " + std::to_string(w.x + x) + " " + std::to_string(w.y + y));
-    std::this_thread::sleep_for(300ms);
-}
-
-void clickAt(const WindowInfo& w, int x, int y) {
-    mouseTo(w, x, y);
-    runQuiet("xdotool click 1");
-    std::this_thread::sleep_for(400ms);
-}
+using e2e::clickAt;
 
 using e2e::differs;
 
@@ -127,24 +118,24 @@ TEST_F(ProgramRunTest, WindowIsShapedAndAnswersHoverAndClicks) {
     EXPECT_EQ(QColor(first.pixel(window->x, window->y)), QColor(Qt::white));
     EXPECT_NE(QColor(first.pixel(window->x + 585, window->y + 340)), QColor(Qt::white));
 
-    mouseTo(*window, 282, 290);  // key 29
+    e2e::pointAt(*window, 282, 290);  // key 29
     const QImage hovered = windowPart(screenshot("mainwindow-hover-key29"), *window);
     const QImage before = windowPart(first, *window);
     EXPECT_TRUE(differs(before, hovered, QRect(257, 267, 50, 45))) << "key 29 not highlighted";
     EXPECT_TRUE(differs(before, hovered, QRect(47, 506, 913, 144))) << "information box unchanged";
 
     clickAt(*window, 85, 250);  // level switch
-    mouseTo(*window, 600, 60);
+    e2e::pointAt(*window, 600, 60);
     const QImage level2 = windowPart(screenshot("mainwindow-en-level2"), *window);
     EXPECT_TRUE(differs(before, level2, QRect(65, 180, 40, 110))) << "level switch looks the same";
 
     clickAt(*window, 1100, 120);  // language
-    mouseTo(*window, 600, 60);
+    e2e::pointAt(*window, 600, 60);
     const QImage chinese = windowPart(screenshot("mainwindow-zh-level2"), *window);
     EXPECT_TRUE(differs(level2, chinese, QRect(35, 101, 940, 29))) << "button labels unchanged";
 
     clickAt(*window, 85, 250);
-    mouseTo(*window, 600, 60);
+    e2e::pointAt(*window, 600, 60);
     const QImage chineseLevel1 = windowPart(screenshot("mainwindow-zh-level1"), *window);
     EXPECT_TRUE(differs(chinese, chineseLevel1, QRect(65, 180, 40, 110)));
 

@@ -8,6 +8,7 @@
 #include "tests/support/EmulatorProcess.h"
 
 #include "ProgramProcess.h"
+#include "TransferDesktop.h"
 #include "XDesktop.h"
 #include "backlight/BacklightItems.h"
 #include "keymap/KeyMapItems.h"
@@ -17,15 +18,9 @@
 #include "transfer/FirmwareItems.h"
 #include "transfer/TransferTexts.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
-#include <QMessageBox>
 #include <QSize>
-#include <QStyle>
 #include <QString>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -36,25 +31,26 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <signal.h>
-#include <spawn.h>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-using e2e::capture;
+using e2e::clickItem;
 using e2e::differs;
+using e2e::dismiss;
+using e2e::expectMessage;
+using e2e::guiApp;
+using e2e::kProgramName;
+using e2e::mainItem;
+using e2e::messageBoxSize;
 using e2e::runQuiet;
+using e2e::waitForMessageBox;
+using e2e::waitUntilGone;
 using Window = e2e::XWindow;
 
 template <typename Pred>
@@ -66,88 +62,15 @@ std::optional<Window> waitForWindow(const std::string& name, std::chrono::millis
     return waitForWindow(name, [](const Window&) { return true; }, timeout);
 }
 
-bool waitUntilGone(const Window& window, std::chrono::milliseconds timeout = 5s) {
-    const auto end = Clock::now() + timeout;
-    do {
-        if (!e2e::windowGeometry(window.id) || capture("xdotool search --onlyvisible --name . 2>/dev/null").find(window.id) ==
-                                        std::string::npos)
-            return true;
-        std::this_thread::sleep_for(50ms);
-    } while (Clock::now() < end);
-    return false;
+QImage screenshot(const std::string& step) { return e2e::screenshot("transfers-" + step); }
+
+// Answers the program's file dialog titled `title` (Open, Save As) with `file`; screenshot `step`.
+void answerFileDialog(const char* title, const std::filesystem::path& file, const std::string& step) {
+    e2e::answerFileDialog(title, file, "transfers-" + step);
 }
 
-// The program's message boxes carry its name, as the main window does, but not its size.
-const std::string kProgramName = "^KelvaneX30$";
-std::optional<Window> waitForMessageBox(std::chrono::milliseconds timeout = 10s) {
-    return waitForWindow(kProgramName, [](const Window& w) { return !w.isMain(); }, timeout);
-}
-
-// Moves the pointer onto the middle of an item, lets the window see the move (its hover), then
-// presses and releases there, as a user's click does.
-void clickItem(const Window& w, SkinRect rect) {
-    const int x = w.x + (rect.left + rect.right) / 2;
-    const int y = w.y + (rect.top + rect.bottom) / 2;
-    runQuiet("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y));
-    std::this_thread::sleep_for(150ms);
-    runQuiet("xdotool click 1");
-    std::this_thread::sleep_for(150ms);
-}
-
-SkinRect mainItem(int id) {
-    for (const SkinItem& item : kMainWindowItems)
-        if (item.id == id && !item.textOnly)
-            return item.rect;
-    ADD_FAILURE() << "no main window item " << id;
-    return {};
-}
-
-std::filesystem::path screenshotDir() {
-    std::filesystem::path dir = KX30_SCREENSHOT_DIR;
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-QImage screenshot(const std::string& step) {
-    const std::filesystem::path file = screenshotDir() / ("transfers-" + step + ".png");
-    runQuiet("import -window root " + file.string());
-    return QImage(QString::fromStdString(file.string()));
-}
-
-// The test process's own connection to the display, to lay out reference message boxes.
-QApplication& guiApp() {
-    static int argc = 1;
-    static char name[] = "transfers_e2e";
-    static char* argv[] = {name, nullptr};
-    if (!qApp) {
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        // Deliberately left to the end of the process: Qt's own statics go before it could be
-        // destroyed safely from a static of ours.
-        new QApplication(argc, argv);
-    }
-    return *static_cast<QApplication*>(QCoreApplication::instance());
-}
-
-// The size of the program's message box for `text` (the program's boxes: no icon, one OK
-// button, its name as the caption, which also sets the least width). Shown only for the
-// moment of its layout, between the test's searches for the program's windows.
-QSize messageBoxSize(const char* text) {
-    guiApp();
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("KelvaneX30"), QString::fromUtf8(text), QMessageBox::Ok);
-    // The program's OK button carries the style's icon; this process's theme may not add it.
-    if (QAbstractButton* ok = box.button(QMessageBox::Ok))
-        ok->setIcon(box.style()->standardIcon(QStyle::SP_DialogOkButton));
-    box.show();
-    // Measured once the box is on the screen: on a busy machine the first round of events
-    // may come before its layout has set its size.
-    QElapsedTimer clock;
-    clock.start();
-    while (!(box.windowHandle() && box.windowHandle()->isExposed()) && clock.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QApplication::processEvents();
-    const QSize size = box.size();
-    box.hide();
-    return size;
+void chooseFile(const std::filesystem::path& file, const std::string& step) {
+    answerFileDialog("Open", file, step);
 }
 
 const char* const kOk = "OK!";
@@ -157,42 +80,6 @@ const char* const kNotConnected = "Keyboard is not connected";
 const char* const kFirmwareDone =
     "The Firmware is downloaded successfully.\r\nPlease keep the USB plug in until three indicator lights "
     "flash simultaneously.\r\nThen firmware updated completely,pleased unplug the USB and plug in.";
-
-// Dismisses message box `box` with Return, as the user would; whether it went.
-bool dismiss(const Window& box) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        // Without a window manager nobody gives the box the focus: the test gives it.
-        runQuiet("xdotool windowfocus --sync " + box.id);
-        runQuiet("xdotool key Return");
-        if (waitUntilGone(box, 2s))
-            return true;
-    }
-    return false;
-}
-
-// Checks that `box` shows `text` (by its size), then dismisses it.
-void expectMessage(const Window& box, const char* text) {
-    EXPECT_EQ(QSize(box.width, box.height), messageBoxSize(text)) << "the box does not show \"" << text << "\"";
-    EXPECT_TRUE(dismiss(box)) << "the box did not go with Return";
-}
-
-// Answers the program's file dialog titled `title` (Open, Save As) with `file`, as a user typing
-// its path does; the dialog is saved as screenshot `step` before it is answered.
-void answerFileDialog(const char* title, const std::filesystem::path& file, const std::string& step) {
-    const auto dialog = waitForWindow(std::string("^") + title + "$", 5s);
-    ASSERT_TRUE(dialog) << "no " << title << " dialog";
-    // The file name field has the focus once the dialog has it: type the path there.
-    runQuiet("xdotool windowfocus --sync " + dialog->id);
-    std::this_thread::sleep_for(200ms);
-    runQuiet("xdotool type --delay 5 '" + file.string() + "'");
-    screenshot(step);
-    runQuiet("xdotool key Return");
-    EXPECT_TRUE(waitUntilGone(*dialog));
-}
-
-void chooseFile(const std::filesystem::path& file, const std::string& step) {
-    answerFileDialog("Open", file, step);
-}
 
 // The program under test, started without arguments.
 class Program : public e2e::ProgramProcess {
@@ -341,6 +228,10 @@ TEST_F(TransfersRunTest, FirmwareWindowReadsTheVersionAndDownloadsAnImage) {
 
     ASSERT_EQ(kFirmwareItems[3].id, kFirmwareUpdate);
     clickItem(*fw, kFirmwareItems[3].rect);  // Update
+    // Asked first, with Cancel the default: the user presses Download.
+    const auto confirm = waitForMessageBox(10s);
+    ASSERT_TRUE(confirm) << "Update asked nothing before the download";
+    EXPECT_TRUE(e2e::pressOtherButton(*confirm));
     EXPECT_EQ(emulator.waitForEvent("firmware-flashed", 15s).rfind("firmware-flashed 3 ", 0), 0u);
     const auto result = waitForMessageBox(15s);
     ASSERT_TRUE(result) << "no message after the download";
@@ -355,7 +246,8 @@ TEST_F(TransfersRunTest, FirmwareWindowReadsTheVersionAndDownloadsAnImage) {
 
 // A keyboard that stores a key wrongly: WriteKeys reads it back, names the key and asks
 // whether to put back what the keyboard held before; Return takes the offered answer (Yes),
-// the old keys are written back and the program says so.
+// the old keys are written back and the program says so. (The fault shows an empty keyboard as
+// holding key 1, which the write would clear: that is asked first, and the user writes.)
 TEST_F(TransfersRunTest, AWriteTheKeyboardGotWrongOffersItsOldKeysBack) {
     // The keyboard sends its first stored code back one higher.
     ASSERT_NO_FATAL_FAILURE(startBoth({"--malformed", "corrupt-key"}));
@@ -370,7 +262,12 @@ TEST_F(TransfersRunTest, AWriteTheKeyboardGotWrongOffersItsOldKeysBack) {
     EXPECT_FALSE(waitForMessageBox(300ms)) << "the profile was not taken";
 
     clickItem(main, mainItem(kMainWriteKeys));
-    expectCheckedWrite();
+    EXPECT_FALSE(emulator.waitForEvent("keys-read", 15s).empty());
+    const auto clears = waitForMessageBox(15s);
+    ASSERT_TRUE(clears) << "no question about the key the write clears";
+    EXPECT_TRUE(e2e::pressOtherButton(*clears));
+    EXPECT_EQ(emulator.waitForEvent("keys-written", 15s), "keys-written 174");
+    EXPECT_FALSE(emulator.waitForEvent("keys-read", 15s).empty());
     const auto question = waitForMessageBox(15s);
     ASSERT_TRUE(question) << "no question after a write the keyboard got wrong";
     screenshot("17-writekeys-mismatch");

@@ -116,13 +116,13 @@ protected:
 };
 
 // The program's message box (its name, not the main window's size): looked at, then answered
-// with Return, as a user would.
-void answerMessage(const std::string& step) {
+// with `keys` (Return: its default button; "Tab space": the other one), as a user would.
+void answerMessage(const std::string& step, const std::string& keys = "Return") {
     const auto box = e2e::waitForWindow("^KelvaneX30$", [](const Window& w) { return !w.isMain(); }, 30s);
     ASSERT_TRUE(box) << "no message at " << step;
     screenshot(step);
     runQuiet("xdotool windowfocus --sync " + box->id);
-    runQuiet("xdotool key Return");
+    runQuiet("xdotool key " + keys);
     std::this_thread::sleep_for(500ms);
 }
 
@@ -192,6 +192,8 @@ TEST_F(WineProgramTest, OpensAProfileWritesReadsSavesAndDownloadsFirmwareThrough
     clickItemOf(kFirmwareItems, *firmware, kFirmwareOpen);
     ASSERT_NO_FATAL_FAILURE(chooseFile("Open", image));
     clickItemOf(kFirmwareItems, *firmware, kFirmwareUpdate);
+    // Asked before the download, Cancel the default: the user presses Download.
+    ASSERT_NO_FATAL_FAILURE(answerMessage("04-firmware-confirm", "Tab space"));
     EXPECT_EQ(emulator.waitForEvent("firmware-flashed", 30s).rfind("firmware-flashed 2 ", 0), 0u);
     ASSERT_NO_FATAL_FAILURE(answerMessage("04-firmware-done"));
     // Cancel closes the window (the download has ended); the main window is usable again.

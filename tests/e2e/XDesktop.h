@@ -84,6 +84,18 @@ std::optional<XWindow> waitForWindow(const std::string& name, Pred pred, std::ch
 }
 
 // Whether two pictures differ anywhere in `rect` (false when either is missing).
+// Moves the pointer to (x, y) of window w and lets the window see the move; then clicks
+// there, as a user's click does. The pauses give the program time to answer each step.
+inline void pointAt(const XWindow& w, int x, int y) {
+    runQuiet("xdotool mousemove " + std::to_string(w.x + x) + " " + std::to_string(w.y + y));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+inline void clickAt(const XWindow& w, int x, int y) {
+    pointAt(w, x, y);
+    runQuiet("xdotool click 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+}
+
 inline bool differs(const QImage& a, const QImage& b, const QRect& rect) {
     if (a.isNull() || b.isNull())
         return false;

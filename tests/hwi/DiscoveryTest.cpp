@@ -15,6 +15,7 @@
 #include <string>
 
 #include "TcpListen.h"
+#include "UnixListener.h"
 #include "hwi/CVelaHWI.h"
 #include "hwi/Discovery.h"
 #include "hwi/src/KeyboardUtil.h"
@@ -95,35 +96,7 @@ TEST(HwiDiscovery, EmulatorSocketPathFallsBackInOrder) {
     }
 }
 
-// A listening SOCK_SEQPACKET socket in a private directory.
-class Listener {
-public:
-    Listener() {
-        char dir[] = "/tmp/kx30-hwi-XXXXXX";
-        dir_ = mkdtemp(dir);
-        path_ = dir_ + "/kb.sock";
-        fd_ = socket(AF_UNIX, SOCK_SEQPACKET, 0);
-        sockaddr_un a{};
-        a.sun_family = AF_UNIX;
-        path_.copy(a.sun_path, sizeof a.sun_path - 1);
-        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(fd_, 4);
-    }
-    ~Listener() {
-        close(fd_);
-        unlink(path_.c_str());
-        rmdir(dir_.c_str());
-    }
-    Listener(const Listener&) = delete;
-    Listener& operator=(const Listener&) = delete;
-    const std::string& path() const { return path_; }
-    void stop() { close(fd_); unlink(path_.c_str()); fd_ = -1; }
-
-private:
-    std::string dir_;
-    std::string path_;
-    int fd_ = -1;
-};
+using Listener = kx30test::UnixListener;
 
 TEST(HwiDiscovery, ListeningEmulatorIsAKeyboard) {
     Listener listener;

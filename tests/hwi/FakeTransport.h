@@ -2,6 +2,8 @@
 // A transport that records every report written and answers reads from a script. When the
 // script is used up a read fails, as a read that timed out does.
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +11,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "hwi/CVelaHWI.h"
 #include "hwi/HwiSinks.h"
 #include "hwi/src/KeyboardUtil.h"
 
@@ -47,6 +50,31 @@ class RecordingSink : public IProgressSink {
 public:
     void postTransferProgress(int wParam) noexcept override { values.push_back(wParam); }
     std::vector<int> values;
+};
+
+// A library handle on a FakeTransport, with a sink for its progress and the store's
+// configuration arrays in and out.
+class HwiOnFakeTransport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto fake = std::make_unique<FakeTransport>();
+        transport = fake.get();
+        hwi.attachTransport(std::move(fake));
+    }
+    bool set(int level, int key, std::vector<int> values) {
+        return hwi.setKeyConfiguration(level, key, values.data(), static_cast<int>(values.size()));
+    }
+    // The slot's configuration array, its first n ints (all 600 read for n = 600).
+    std::vector<int> get(int level, int key, std::size_t n = 600) {
+        std::vector<int> out(600, -1);
+        EXPECT_TRUE(hwi.getKeyConfiguration(level, key, out.data(), static_cast<int>(out.size())));
+        out.resize(n);
+        return out;
+    }
+
+    CVelaHWI hwi;
+    FakeTransport* transport = nullptr;
+    RecordingSink sink;
 };
 
 // A payload from its leading bytes, zero-padded.

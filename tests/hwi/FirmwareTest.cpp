@@ -63,19 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
         HexCase{"TextEndsAtZero", kEof + std::string(1, '\0') + "garbage", HexError::None, 0}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
-class HwiFirmware : public ::testing::Test {
+class HwiFirmware : public HwiOnFakeTransport {
 protected:
-    void SetUp() override {
-        auto fake = std::make_unique<FakeTransport>();
-        transport = fake.get();
-        hwi.attachTransport(std::move(fake));
-    }
     bool download(std::string text) {
         return hwi.WriteFirmwareToKeyboard(text.data(), static_cast<int>(text.size()), &sink);
     }
-    CVelaHWI hwi;
-    FakeTransport* transport = nullptr;
-    RecordingSink sink;
 };
 
 TEST_F(HwiFirmware, DataRecordBecomesOneReport) {

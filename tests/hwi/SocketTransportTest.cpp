@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "TcpListen.h"
+#include "UnixListener.h"
 #include "hwi/CVelaHWI.h"
 #include "hwi/src/KeyboardUtil.h"
 
@@ -25,29 +26,16 @@ using Clock = std::chrono::steady_clock;
 // A peer that accepts one connection and does only what the test tells it.
 class Peer {
 public:
-    Peer() {
-        char dir[] = "/tmp/kx30-hwi-XXXXXX";
-        dir_ = mkdtemp(dir);
-        path_ = dir_ + "/kb.sock";
-        listenFd_ = socket(AF_UNIX, SOCK_SEQPACKET, 0);
-        sockaddr_un a{};
-        a.sun_family = AF_UNIX;
-        path_.copy(a.sun_path, sizeof a.sun_path - 1);
-        bind(listenFd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(listenFd_, 4);
-    }
+    Peer() = default;
     ~Peer() {
         if (fd_ >= 0) close(fd_);
-        close(listenFd_);
-        unlink(path_.c_str());
-        rmdir(dir_.c_str());
     }
     Peer(const Peer&) = delete;
     Peer& operator=(const Peer&) = delete;
 
     std::unique_ptr<CKelvaneX30Util> connect() {
-        auto util = std::make_unique<CKelvaneX30Util>(std::string(kEmulatorPathPrefix) + path_);
-        fd_ = accept(listenFd_, nullptr, nullptr);
+        auto util = std::make_unique<CKelvaneX30Util>(std::string(kEmulatorPathPrefix) + listener_.path());
+        fd_ = listener_.accept();
         return util;
     }
     void send(const std::uint8_t* bytes, std::size_t n) { ::send(fd_, bytes, n, 0); }
@@ -62,9 +50,7 @@ public:
     }
 
 private:
-    std::string dir_;
-    std::string path_;
-    int listenFd_ = -1;
+    kx30test::UnixListener listener_;
     int fd_ = -1;
 };
 

@@ -11,27 +11,11 @@
 
 namespace {
 
-class HwiStore : public ::testing::Test {
+class HwiStore : public HwiOnFakeTransport {
 protected:
-    void SetUp() override {
-        auto fake = std::make_unique<FakeTransport>();
-        transport = fake.get();
-        hwi.attachTransport(std::move(fake));
-    }
-    bool set(int level, int key, std::vector<int> values) {
-        return hwi.setKeyConfiguration(level, key, values.data(), static_cast<int>(values.size()));
-    }
-    std::vector<int> get(int level, int key) {
-        std::vector<int> out(600, -1);
-        EXPECT_TRUE(hwi.getKeyConfiguration(level, key, out.data(), static_cast<int>(out.size())));
-        return out;
-    }
     static std::vector<int> head(const std::vector<int>& v, std::size_t n) {
         return {v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n)};
     }
-
-    CVelaHWI hwi;
-    FakeTransport* transport = nullptr;
 };
 
 TEST_F(HwiStore, ArraysReadBackAsStored) {

@@ -11,31 +11,13 @@
 
 namespace {
 
-class HwiTransfer : public ::testing::Test {
+class HwiTransfer : public HwiOnFakeTransport {
 protected:
-    void SetUp() override {
-        auto fake = std::make_unique<FakeTransport>();
-        transport = fake.get();
-        hwi.attachTransport(std::move(fake));
-    }
-    bool set(int level, int key, std::vector<int> values) {
-        return hwi.setKeyConfiguration(level, key, values.data(), static_cast<int>(values.size()));
-    }
-    std::vector<int> get(int level, int key, std::size_t n) {
-        std::vector<int> out(600, -1);
-        EXPECT_TRUE(hwi.getKeyConfiguration(level, key, out.data(), 600));
-        out.resize(n);
-        return out;
-    }
     static Report report(const Payload& p) {
         Report r{};
         std::copy(p.begin(), p.end(), r.begin() + 1);
         return r;
     }
-
-    CVelaHWI hwi;
-    FakeTransport* transport = nullptr;
-    RecordingSink sink;
 };
 
 TEST_F(HwiTransfer, EmptyStoreWritesBeginEveryEmptySlotAndEnd) {

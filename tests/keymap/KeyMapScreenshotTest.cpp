@@ -172,44 +172,44 @@ INSTANTIATE_TEST_SUITE_P(
     Boxes, BoxScreenshot,
     ::testing::Combine(
         ::testing::Values(
-            BoxCase{"clear-combos", Lists::ThreeEach, [](BoxScreenshot& t) { clearOn(t, 90); }, "Combo List (3 in all)",
+            BoxCase{"clear-combos", Lists::ThreeEach, [](BoxScreenshot& box) { clearOn(box, 90); }, "Combo List (3 in all)",
                     "组合键列表中的全部条目（共 3 个）"},
-            BoxCase{"clear-macros", Lists::ThreeEach, [](BoxScreenshot& t) { clearOn(t, 91); }, "Macro List (3 in all)",
+            BoxCase{"clear-macros", Lists::ThreeEach, [](BoxScreenshot& box) { clearOn(box, 91); }, "Macro List (3 in all)",
                     "宏列表中的全部条目（共 3 个）"},
-            BoxCase{"clear-emulations", Lists::ThreeEach, [](BoxScreenshot& t) { clearOn(t, 92); }, "Emu List (3 in all)",
+            BoxCase{"clear-emulations", Lists::ThreeEach, [](BoxScreenshot& box) { clearOn(box, 92); }, "Emu List (3 in all)",
                     "模拟击键列表中的全部条目（共 3 个）"},
-            BoxCase{"delete-combo", Lists::ThreeEach, [](BoxScreenshot& t) { removeOn(t, 90, kKeyMapComboDelete); },
+            BoxCase{"delete-combo", Lists::ThreeEach, [](BoxScreenshot& box) { removeOn(box, 90, kKeyMapComboDelete); },
                     "the combination “Copy”", "组合键“Copy”"},
-            BoxCase{"remove-macro", Lists::ThreeEach, [](BoxScreenshot& t) { removeOn(t, 91, kKeyMapMacroRemove); },
+            BoxCase{"remove-macro", Lists::ThreeEach, [](BoxScreenshot& box) { removeOn(box, 91, kKeyMapMacroRemove); },
                     "the macro “Copy”", "宏“Copy”"},
-            BoxCase{"remove-emulation", Lists::ThreeEach, [](BoxScreenshot& t) { removeOn(t, 92, kKeyMapEmuRemove); },
+            BoxCase{"remove-emulation", Lists::ThreeEach, [](BoxScreenshot& box) { removeOn(box, 92, kKeyMapEmuRemove); },
                     "the emulation “Copy”", "模拟击键“Copy”"},
             BoxCase{"auto-off-cut", Lists::LongAutomaticMacro,
-                    [](BoxScreenshot& t) {
-                        t.click(91);
-                        t.click(kKeyMapAutoInterval);
+                    [](BoxScreenshot& box) {
+                        box.click(91);
+                        box.click(kKeyMapAutoInterval);
                     },
                     "would need 399", "此宏将需要 399 项"},
             BoxCase{"insert-cut", Lists::FullMacro,
-                    [](BoxScreenshot& t) {
-                        t.click(91);
-                        t.rightClick(kKeyMapMacroRecordRow);
-                        t.shown().runMouseActionCommand(KeyAssignmentEditor::kMenuRightClick);
+                    [](BoxScreenshot& box) {
+                        box.click(91);
+                        box.rightClick(kKeyMapMacroRecordRow);
+                        box.shown().runMouseActionCommand(KeyAssignmentEditor::kMenuRightClick);
                     },
                     "cut off the last 4 entries", "末尾的 4 项"},
-            BoxCase{"combination-full", Lists::ThreeEach, [](BoxScreenshot& t) { recordOn(t, 90, kKeyMapComboRecord, 8); },
+            BoxCase{"combination-full", Lists::ThreeEach, [](BoxScreenshot& box) { recordOn(box, 90, kKeyMapComboRecord, 8); },
                     "at most 6 keys", "最多包含 6 个按键"},
-            BoxCase{"macro-full", Lists::ThreeEach, [](BoxScreenshot& t) { recordOn(t, 91, kKeyMapMacroRecord, 66); },
+            BoxCase{"macro-full", Lists::ThreeEach, [](BoxScreenshot& box) { recordOn(box, 91, kKeyMapMacroRecord, 66); },
                     "at most 127 entries", "最多容纳 127 项"},
-            BoxCase{"emulation-full", Lists::ThreeEach, [](BoxScreenshot& t) { recordOn(t, 92, kKeyMapEmuRecord, 7); },
+            BoxCase{"emulation-full", Lists::ThreeEach, [](BoxScreenshot& box) { recordOn(box, 92, kKeyMapEmuRecord, 7); },
                     "at most 6 keys", "最多包含 6 个按键"},
             BoxCase{"releases-added", Lists::ThreeEach,
-                    [](BoxScreenshot& t) {
-                        t.click(91);
-                        t.click(kKeyMapMacroRecord);
-                        t.keys.press(0xA0);  // Left Shift, still down at the stopping click
-                        t.strokes(1);
-                        t.click(kKeyMapMacroRecord);
+                    [](BoxScreenshot& box) {
+                        box.click(91);
+                        box.click(kKeyMapMacroRecord);
+                        box.keys.press(0xA0);  // Left Shift, still down at the stopping click
+                        box.strokes(1);
+                        box.click(kKeyMapMacroRecord);
                     },
                     "no key pressed: Left SHIFT.", "以免宏让按键一直按着：Left SHIFT。"}),
         ::testing::Values("en-US", "zh-CN")),

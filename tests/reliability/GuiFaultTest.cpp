@@ -45,7 +45,7 @@ struct GuiTransfer {
     // was unplugged after, so a command that ends with a write may still succeed there.
     bool endsWithWrite;
     std::function<void(Session&)> run;  // runs the command to its end
-    // The messages that count as this command's failure report.
+    // The messages (or questions) that count as this command's failure report.
     std::vector<const transfer_texts::Text*> failures;
 };
 
@@ -58,6 +58,7 @@ void runFirmwareUpdate(Session& s) {
     window.show();
     s.fakes.fileDialogs->queueAnswer(QString::fromStdString(writeFile(s.dir, "fw.hex", hexImage(kFirmwareLines))));
     window.openFile();
+    s.fakes.messageBoxes->queueAnswer(true);  // the download is confirmed
     window.startUpdate();
     waitUntil([&] { return !window.downloading(); }, 20s);
 }
@@ -69,7 +70,10 @@ const std::vector<GuiTransfer>& guiTransfers() {
          [](Session& s) {
              runWriteKeysCommand(nullptr, s.configuration, skin(), s.fakes.services, s.runner, {0ms, 0ms});
          },
-         {&transfer_texts::kTransferFailed, &transfer_texts::kRestorePointFailed}},
+         // Unplugged at the restore point's read WriteKeys asks whether to write without one;
+         // after the whole write, the read-back's failure is said as such.
+         {&transfer_texts::kTransferFailed, &transfer_texts::kAskWriteWithoutRestorePoint,
+          &transfer_texts::kWrittenNotChecked}},
         // The key request and the light request.
         {"ReadAll", 2, false,
          [](Session& s) { runReadAllCommand(nullptr, s.configuration, skin(), s.fakes.services, s.runner, {0ms, 0ms}); },
@@ -135,7 +139,10 @@ Outcome runAgainst(const GuiTransfer& t, const std::vector<std::string>& emulato
     // Ticks are counted only where the command took long enough to tell.
     if (outcome.tookMs > 200)
         outcome.guiRan = ticks >= outcome.tookMs / 100;
-    for (const QString& m : fakes.messageBoxes->texts()) {
+    std::vector<QString> shown = fakes.messageBoxes->texts();
+    for (const auto& question : fakes.messageBoxes->questions())
+        shown.push_back(question.text);
+    for (const QString& m : shown) {
         outcome.shown += m + QStringLiteral("\n");
         for (const auto* failure : t.failures)
             if (m == text(*failure, language))

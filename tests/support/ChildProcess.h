@@ -3,6 +3,10 @@
 // output going to a file (stdin and stderr as the parent's), asked to stop, killed, waited
 // for. The child dies with the test process (a parent-death signal on Linux, a job object on
 // Windows), so a crashed test leaves no emulator behind.
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +54,12 @@ void closeReading(int fd);
 #ifdef _WIN32
 // UTF-8 as the UTF-16 the system's wide calls take.
 std::wstring widen(const std::string& utf8);
+// A command line for CreateProcessW that the C runtime's parser reads back as `args`: each
+// argument quoted when it holds a space, a tab or a quote, backslashes before a quote doubled.
+std::wstring windowsCommandLine(const std::vector<std::string>& args);
+// Start-up information that hands the child these three handles as its standard streams (a
+// null handle leaves that stream closed); the handles must be inheritable.
+STARTUPINFOW redirectedStartup(HANDLE in, HANDLE out, HANDLE err);
 #endif
 
 }  // namespace kx30test

@@ -12,28 +12,6 @@ namespace kx30test {
 
 namespace {
 
-// One argument as the C runtime's parser reads it back: quoted when it holds a space, a tab
-// or a quote, with the backslashes before a quote (or the closing quote) doubled.
-void appendQuoted(std::wstring& line, const std::wstring& arg) {
-    if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) {
-        line += arg;
-        return;
-    }
-    line += L'"';
-    std::size_t backslashes = 0;
-    for (const wchar_t c : arg) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        line += c;
-    }
-    line.append(backslashes * 2, L'\\');
-    line += L'"';
-}
-
 std::string lastError(const char* what) { return std::string(what) + " failed: error " + std::to_string(GetLastError()); }
 
 class WindowsChild final : public ChildProcess {
@@ -69,17 +47,49 @@ private:
 
 }  // namespace
 
+std::wstring windowsCommandLine(const std::vector<std::string>& args) {
+    std::wstring line;
+    for (const std::string& utf8 : args) {
+        const std::wstring arg = widen(utf8);
+        if (!line.empty()) line += L' ';
+        if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) {
+            line += arg;
+            continue;
+        }
+        line += L'"';
+        std::size_t backslashes = 0;
+        for (const wchar_t c : arg) {
+            if (c == L'\\') {
+                ++backslashes;
+                continue;
+            }
+            line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+            backslashes = 0;
+            line += c;
+        }
+        line.append(backslashes * 2, L'\\');
+        line += L'"';
+    }
+    return line;
+}
+
+STARTUPINFOW redirectedStartup(HANDLE in, HANDLE out, HANDLE err) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    return startup;
+}
+
 std::unique_ptr<ChildProcess> ChildProcess::spawn(const std::vector<std::string>& args,
                                                   const std::string& stdoutPath, std::string& error) {
     if (args.empty()) {
         error = "no program to start";
         return nullptr;
     }
-    std::wstring line;
-    for (const std::string& a : args) {
-        if (!line.empty()) line += L' ';
-        appendQuoted(line, widen(a));
-    }
+    std::wstring line = windowsCommandLine(args);
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     const HANDLE out = CreateFileW(widen(stdoutPath).c_str(), GENERIC_WRITE,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherit,
@@ -101,12 +111,7 @@ std::unique_ptr<ChildProcess> ChildProcess::spawn(const std::vector<std::string>
         SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
     }
 
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = nullptr;
-    startup.hStdOutput = out;
-    startup.hStdError = err;
+    STARTUPINFOW startup = redirectedStartup(nullptr, out, err);
     PROCESS_INFORMATION info{};
     const BOOL started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED,
                                         nullptr, nullptr, &startup, &info);

@@ -16,26 +16,6 @@ namespace kx30test {
 
 namespace {
 
-
-// One argument as the C runtime's command-line parser reads it back.
-std::wstring quoted(const std::wstring& arg) {
-    if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
-    std::wstring text = L"\"";
-    std::size_t backslashes = 0;
-    for (const wchar_t c : arg) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        // Backslashes before a quote are doubled, and the quote escaped.
-        text.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
-        backslashes = 0;
-        text += c;
-    }
-    text.append(2 * backslashes, L'\\');
-    return text + L"\"";
-}
-
 std::string readAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -76,16 +56,12 @@ CtlRun runCtl(const std::vector<std::string>& args, const CtlRunOptions& options
     const HANDLE out = inheritable(outPath, GENERIC_WRITE, CREATE_ALWAYS);
     const HANDLE err = inheritable(errPath, GENERIC_WRITE, CREATE_ALWAYS);
     const HANDLE in = inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
-    std::wstring commandLine = quoted(widen(ctlBinaryPath()));
-    for (const std::string& arg : args) commandLine += L" " + quoted(widen(arg));
+    std::vector<std::string> line{ctlBinaryPath()};
+    line.insert(line.end(), args.begin(), args.end());
+    std::wstring commandLine = windowsCommandLine(line);
     const std::wstring workingDirectory = widen(options.workingDirectory);
 
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = in;
-    startup.hStdOutput = out;
-    startup.hStdError = err;
+    STARTUPINFOW startup = redirectedStartup(in, out, err);
     PROCESS_INFORMATION process{};
     const bool started = out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE &&
                          in != INVALID_HANDLE_VALUE &&

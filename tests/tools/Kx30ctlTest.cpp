@@ -131,6 +131,33 @@ TEST_F(Kx30ctl, WriteReportsWhatTheKeyboardGotWrongAndKeepsTheBackup) {
     EXPECT_EQ(runCtl({"verify", profile}).exitCode, 5);
 }
 
+// Writing the same profile again keeps the backup of the keyboard's original keys: each write
+// saves to a new name and says so on stderr.
+TEST_F(Kx30ctl, AnExistingBackupIsNeverOverwritten) {
+    start();
+    ASSERT_EQ(runCtl({"write", "--no-backup", sampleProfile(1, "original.pro")}).exitCode, 0);
+    const std::string profile = sampleProfile(0, "keys.pro");
+    const std::string backups[] = {file("keys-backup.pro"), file("keys-backup-2.pro"), file("keys-backup-3.pro")};
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        const CtlRun r = runCtl({"write", profile});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(contains(r.out, "Saved the keyboard's previous configuration to " + backups[run])) << r.out;
+        EXPECT_EQ(r.err, run == 0 ? std::string()
+                                   : "kx30ctl: " + backups[0] + " already exists and is kept; the backup goes to " +
+                                         backups[run] + "\n");
+    }
+    // The first backup still holds the keys the keyboard had at first; the later ones, the profile.
+    EXPECT_TRUE(compareAsKeyboardSees(*kx30test::sampleConfiguration(1), *load(backups[0])).matches());
+    EXPECT_TRUE(compareAsKeyboardSees(*kx30test::sampleConfiguration(0), *load(backups[2])).matches());
+
+    // So is a backup named with --backup.
+    const CtlRun named = runCtl({"write", profile, "--backup", backups[0]});
+    ASSERT_EQ(named.exitCode, 0) << named.err;
+    EXPECT_TRUE(contains(named.err, "the backup goes to " + file("keys-backup-4.pro"))) << named.err;
+    EXPECT_TRUE(compareAsKeyboardSees(*kx30test::sampleConfiguration(1), *load(backups[0])).matches());
+}
+
 TEST_F(Kx30ctl, InvalidProfilesAreRefusedBeforeTheKeyboardIsTouched) {
     start();
     ASSERT_TRUE(kx30test::writeFile(file("junk.pro"), "not a profile\n"));
@@ -145,7 +172,8 @@ TEST_F(Kx30ctl, InvalidProfilesAreRefusedBeforeTheKeyboardIsTouched) {
         {{"write", file("absent.pro")}, "no such file"},
         {{"write", emulator.tempDir()}, "not a regular file"},
         {{"verify", file("junk.pro")}, "not a valid profile"},
-        {{"write", "--no-backup", file("big.pro")}, "level 1 key 3 does not fit"},
+        {{"write", file("big.pro")},
+         "level 1 key 3 does not fit a key record: keyboard code 300 is outside 0 to 255; nothing was written"},
     };
     for (const auto& c : cases) {
         const CtlRun run = runCtl(c.args);
@@ -153,6 +181,8 @@ TEST_F(Kx30ctl, InvalidProfilesAreRefusedBeforeTheKeyboardIsTouched) {
         EXPECT_TRUE(contains(run.err, c.says)) << run.err;
     }
     EXPECT_EQ(countEvents(emulator, "keys-written"), 0);
+    EXPECT_EQ(countEvents(emulator, "keys-read"), 0);
+    EXPECT_FALSE(std::filesystem::exists(file("big-backup.pro")));
 }
 
 TEST_F(Kx30ctl, ABackupOverTheProfileItselfIsRefused) {

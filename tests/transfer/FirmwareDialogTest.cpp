@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 #include <QLineEdit>
@@ -10,9 +11,11 @@
 #include <mutex>
 #include <vector>
 
+#include "RecordingTransferWindow.h"
 #include "TransferUiSupport.h"
 #include "tests/support/FakeShellServices.h"
 #include "transfer/CVelaDialogFirmwareUpdate.h"
+#include "transfer/jobs/FirmwareFile.h"
 #include "transfer/jobs/FirmwareJob.h"
 #include "transfer/TransferTexts.h"
 
@@ -23,18 +26,8 @@ namespace {
 
 QString text(const transfer_texts::Text& t, const char* language) { return QString::fromUtf8(t.forLanguage(language)); }
 
-class FirmwareTest : public ::testing::Test {
+class FirmwareTest : public RunnerOnEmulator {
 protected:
-    void startKeyboard(std::vector<std::string> args = {}) {
-        ASSERT_TRUE(emulator.start({.args = std::move(args)})) << emulator.error();
-        configuration = makeConfiguration();
-        ASSERT_TRUE(configuration->device.isOpen());
-        runner = std::make_unique<TransferRunner>(*configuration);
-    }
-    void TearDown() override {
-        runner.reset();
-        configuration.reset();
-    }
     std::unique_ptr<CVelaDialogFirmwareUpdate> dialog() {
         return std::make_unique<CVelaDialogFirmwareUpdate>(*configuration, skin(), fakes.services, *runner);
     }
@@ -43,27 +36,11 @@ protected:
     }
     const std::vector<QString>& messages() const { return fakes.messageBoxes->texts(); }
 
-    kx30test::EmulatorProcess emulator;
-    std::unique_ptr<KeyboardConfiguration> configuration;
-    std::unique_ptr<TransferRunner> runner;
     FakeShellServices fakes = makeFakeShellServices();
 };
 
 // Collects what the job posts, as a window would receive it.
-class RecordingWindow : public ITransferWindow {
-public:
-    void postTransferProgress(int wParam) noexcept override {
-        std::lock_guard lock(mutex);
-        progress.push_back(wParam);
-    }
-    void postTransferFinished(int wParam) noexcept override {
-        std::lock_guard lock(mutex);
-        finished.push_back(wParam);
-    }
-    std::mutex mutex;
-    std::vector<int> progress;
-    std::vector<int> finished;
-};
+using RecordingWindow = RecordingTransferWindow;
 
 TEST_F(FirmwareTest, ThreeHundredLinesPostProgressOneTo150) {
     startKeyboard();
@@ -138,11 +115,13 @@ TEST_F(FirmwareTest, ClickedUpdateDownloadsAndFillsTheBar) {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     fakes.fileDialogs->queueAnswer(QString::fromStdString(path));
+    fakes.messageBoxes->queueAnswer(true);             // Download
     clickAt(*window, centreOf({270, 108, 333, 140}));  // Open
     clickAt(*window, centreOf({47, 201, 129, 235}));   // Update
     // The click's own event processing may already have seen a short download end.
     EXPECT_TRUE(window->downloading() || !messages().empty()) << "Update started no download";
     ASSERT_TRUE(waitUntil([&] { return !window->downloading(); }, 10s));
+    ASSERT_EQ(fakes.messageBoxes->questions().size(), 1u);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0], text(transfer_texts::kFirmwareOutcomes[0], KeyboardConfiguration::kEnglish));
     EXPECT_EQ(window->percent(), 100);
@@ -199,6 +178,7 @@ TEST_F(FirmwareTest, ADownloadIsNeverAbandoned) {
     window->show();
     fakes.fileDialogs->queueAnswer(QString::fromStdString(image("fw.hex", hexImage(999))));
     window->openFile();
+    fakes.messageBoxes->queueAnswer(true);  // Download
     window->startUpdate();
     ASSERT_TRUE(window->downloading());
 
@@ -217,6 +197,76 @@ TEST_F(FirmwareTest, ADownloadIsNeverAbandoned) {
     // The emulator may still be taking the last lines (paced, and slower under Wine).
     const std::string flashed = emulator.waitForEvent("firmware-flashed", 30s);
     EXPECT_EQ(flashed.rfind("firmware-flashed 1000 ", 0), 0u) << flashed << "; after " << emulator.events().size() << " events";
+}
+
+// Update checks the whole file first: a file the keyboard would refuse is named, with its
+// first bad line and why, and nothing is sent or asked.
+TEST_F(FirmwareTest, UpdateRefusesABadFileNamingWhyAndSendsNothing) {
+    startKeyboard();
+    const std::string large = image("large.hex", "");
+    std::filesystem::resize_file(large, kMaxFirmwareFileSize + 1);
+    const struct {
+        const char* what;
+        std::string path;
+        const transfer_texts::Text* message;
+        QStringList arguments[2];  // English, Chinese
+    } cases[] = {
+        {"a wrong checksum on line 3", image("sum.hex", hexImage(5, 3)), &transfer_texts::kFirmwareBadLine,
+         {{"sum.hex", "3", "wrong checksum"}, {"sum.hex", "3", "校验和错误"}}},
+        {"a blank first line", image("blank.hex", "\r\n" + hexImage(2)), &transfer_texts::kFirmwareBadLine,
+         {{"blank.hex", "1", "the line does not start with ':'"}, {"blank.hex", "1", "该行不以“:”开头"}}},
+        {"too large", large, &transfer_texts::kFirmwareBadFile,
+         {{"large.hex", "too large for a firmware image"}, {"large.hex", "文件太大，不可能是固件映像"}}},
+        {"missing", emulator.tempDir() + "/absent.hex", &transfer_texts::kFirmwareOutcomes[2], {{}, {}}},
+    };
+    int language = 0;
+    for (const char* name : {KeyboardConfiguration::kEnglish, KeyboardConfiguration::kChinese}) {
+        configuration->language = name;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " " + name);
+            auto window = dialog();
+            fakes.fileDialogs->queueAnswer(QString::fromStdString(c.path));
+            window->openFile();
+            const std::size_t before = messages().size();
+            window->startUpdate();
+            EXPECT_FALSE(window->downloading());
+            ASSERT_EQ(messages().size(), before + 1);
+            QString expected = text(*c.message, name);
+            for (const QString& argument : c.arguments[language])
+                expected = expected.arg(argument);
+            EXPECT_EQ(messages().back(), expected);
+        }
+        ++language;
+    }
+    EXPECT_TRUE(fakes.messageBoxes->questions().empty());
+    QTest::qWait(200);
+    for (const std::string& event : emulator.events())
+        EXPECT_NE(event.rfind("firmware-", 0), 0u) << event;
+}
+
+// A good image is downloaded only once the user confirms it, warned not to unplug the keyboard;
+// Cancel (the default) sends nothing.
+TEST_F(FirmwareTest, UpdateAsksBeforeTheDownload) {
+    startKeyboard();
+    for (const char* language : {KeyboardConfiguration::kEnglish, KeyboardConfiguration::kChinese}) {
+        configuration->language = language;
+        auto window = dialog();
+        fakes.fileDialogs->queueAnswer(QString::fromStdString(image("x30-1.03.hex", hexImage(40))));
+        window->openFile();
+        fakes.messageBoxes->queueAnswer(false);
+        window->startUpdate();
+        EXPECT_FALSE(window->downloading());
+        ASSERT_FALSE(fakes.messageBoxes->questions().empty());
+        const auto& question = fakes.messageBoxes->questions().back();
+        EXPECT_EQ(question.text, text(transfer_texts::kAskDownload, language).arg("x30-1.03.hex", "41"));
+        EXPECT_EQ(question.yes, text(transfer_texts::kDownload, language));
+        EXPECT_EQ(question.no, text(transfer_texts::kCancel, language));
+        EXPECT_EQ(question.defaultButton, MessageBoxes::Default::No);
+        EXPECT_TRUE(messages().empty());
+    }
+    QTest::qWait(200);
+    for (const std::string& event : emulator.events())
+        EXPECT_NE(event.rfind("firmware-", 0), 0u) << event;
 }
 
 TEST_F(FirmwareTest, ScreenshotsInBothLanguages) {

@@ -35,22 +35,10 @@ TEST(ProgressBar, FillsByTheScaleOf150AndStopsAtFull) {
         EXPECT_EQ(progressPercent(c.wParam), c.percent) << c.wParam;
 }
 
-class ProgressDialogTest : public ::testing::Test {
+class ProgressDialogTest : public RunnerOnEmulator {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(emulator.start()) << emulator.error();
-        configuration = makeConfiguration();
-        ASSERT_TRUE(configuration->device.isOpen());
-        runner = std::make_unique<TransferRunner>(*configuration);
-    }
-    void TearDown() override {
-        runner.reset();
-        configuration.reset();
-    }
+    void SetUp() override { startKeyboard(); }
 
-    kx30test::EmulatorProcess emulator;
-    std::unique_ptr<KeyboardConfiguration> configuration;
-    std::unique_ptr<TransferRunner> runner;
     FakeShellServices fakes = makeFakeShellServices();
 };
 

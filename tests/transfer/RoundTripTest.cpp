@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingTransferWindow.h"
 #include "tests/support/EmulatorProcess.h"
 #include "transfer/jobs/TransferJobs.h"
 #include "transfer/jobs/VerifiedWrite.h"
@@ -22,23 +23,7 @@ namespace {
 
 constexpr JobOptions kNoWaits{0ms, 0ms, nullptr};
 
-// Collects what the jobs and the library report, as a window would receive it.
-class RecordingWindow : public ITransferWindow {
-public:
-    void postTransferProgress(int wParam) noexcept override {
-        std::lock_guard lock(mutex);
-        progress.push_back(wParam);
-        if (cancelOnProgress) cancelOnProgress->store(true);
-    }
-    void postTransferFinished(int wParam) noexcept override {
-        std::lock_guard lock(mutex);
-        finished.push_back(wParam);
-    }
-    std::mutex mutex;
-    std::vector<int> progress;
-    std::vector<int> finished;
-    std::atomic<bool>* cancelOnProgress = nullptr;
-};
+using RecordingWindow = RecordingTransferWindow;
 
 KeyEventList listOf(std::initializer_list<const char*> items, int cycles = 1, bool autoInterval = false,
                     int delay = 30) {
@@ -282,9 +267,18 @@ TEST_F(TransferJobsTest, LongWaitsEndEarlyOnCancel) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
 }
 
-// WriteKeys' checked write: restore point, write, read-back, one bar over the three.
+// One fill of the bar: rising, never past full, ending full.
+void expectOneFill(const std::vector<int>& progress) {
+    ASSERT_FALSE(progress.empty());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(std::adjacent_find(progress.begin(), progress.end()), progress.end());
+    EXPECT_EQ(progress.back(), 150);
+}
+
+// WriteKeys' checked write: the restore point on a bar of its own, then write and read-back on
+// one bar.
 TEST_F(TransferJobsTest, CheckedKeyWriteKeepsWhatTheKeyboardHeldAndFindsNoDifference) {
-    // What the keyboard holds before: Level 2 key 5 is C.
+    // What the keyboard holds before: Level 2 key 5 is keyboard code 29.
     writer->kind[5][1] = 1;
     writer->code[5][1] = 29;
     ASSERT_TRUE(writeKeySettings(*writer, kNoWaits).ok());
@@ -296,36 +290,67 @@ TEST_F(TransferJobsTest, CheckedKeyWriteKeepsWhatTheKeyboardHeldAndFindsNoDiffer
     fillWithEveryCase(*writer);
     window.progress.clear();
     window.finished.clear();
-    const KeyWriteCheck check = checkKeyWrite(*writer, kNoWaits);
-    ASSERT_TRUE(check.restorePointRead()) << int(check.before.status);
-    EXPECT_EQ(check.checked.reached, CheckedWrite::Step::Compare);
-    EXPECT_EQ(describeDifferences(check.checked.report), std::vector<std::string>{});
-    EXPECT_TRUE(compareAsKeyboardSees(*before, *check.restorePoint, CompareAreas::No).matches());
+    auto restorePoint = makeScratchConfiguration();
+    ASSERT_TRUE(readRestorePoint(*writer, *restorePoint, kNoWaits).ok());
+    EXPECT_TRUE(compareAsKeyboardSees(*before, *restorePoint, CompareAreas::No).matches());
+    expectOneFill(window.progress);
+    // The write would clear the key the keyboard holds and the cases leave unset.
+    EXPECT_EQ(describeDifferences(keysClearedBy(*writer, *restorePoint)),
+              std::vector<std::string>{"Level 2 key 5 (F4): wanted Not set, keyboard has Single: " +
+                                       writer->catalogue.nameOfKeyboardCode(29)});
+
+    window.progress.clear();
+    auto readBack = makeScratchConfiguration();
+    const CheckedWrite checked = writeCheckedKeys(*writer, *readBack, kNoWaits);
+    EXPECT_EQ(checked.reached, CheckedWrite::Step::Compare);
+    EXPECT_EQ(describeDifferences(checked.report), std::vector<std::string>{});
+    EXPECT_EQ(keyWriteEnd(checked, false, true), KeyWriteEnd::Checked);
     EXPECT_TRUE(window.finished.empty()) << "the caller posts the end";
-    // One fill of the bar: rising, never past full, ending full.
-    ASSERT_FALSE(window.progress.empty());
-    EXPECT_TRUE(std::is_sorted(window.progress.begin(), window.progress.end()));
-    EXPECT_EQ(std::adjacent_find(window.progress.begin(), window.progress.end()), window.progress.end());
-    EXPECT_EQ(window.progress.back(), 150);
+    expectOneFill(window.progress);
 
     // The restore point goes back: the keyboard holds the old keys again.
-    ASSERT_TRUE(writeBackKeys(*writer, *check.restorePoint, kNoWaits).ok());
+    ASSERT_TRUE(writeBackKeys(*writer, *restorePoint, kNoWaits).ok());
     writer->device.__closeDev();
+    // The emulator serves connections side by side, and a report "taken" on TCP is only in
+    // its socket: the reader asks once the writer's last reports are applied (this test's
+    // third key write).
+    for (int write = 1; write <= 3; ++write)
+        ASSERT_FALSE(emulator.waitForEvent("keys-written", 10s).empty()) << "key write " << write;
     auto reader = open();
     ASSERT_TRUE(reader);
     ASSERT_TRUE(readConfiguration(*reader, kNoWaits).ok());
     EXPECT_TRUE(compareAsKeyboardSees(*before, *reader, CompareAreas::No).matches());
 }
 
-TEST_F(TransferJobsTest, CheckedKeyWriteCancelledDuringTheRestorePointWritesNothing) {
-    std::atomic<bool> cancel{false};
-    window.cancelOnProgress = &cancel;
-    writer->kind[1][0] = 1;
-    const KeyWriteCheck check = checkKeyWrite(*writer, {0ms, 0ms, &cancel});
-    EXPECT_FALSE(check.restorePointRead());
-    EXPECT_EQ(check.result().status, JobStatus::Cancelled);
-    EXPECT_FALSE(emulator.waitForEvent("keys-read", 5s).empty());
-    EXPECT_TRUE(emulator.waitForEvent("keys-written", 300ms).empty());
+// A cancel before the first report leaves the keyboard alone and writeBegun clear; once
+// writeBegun is set, the library's transfer runs to its end and the keyboard holds the new keys.
+TEST_F(TransferJobsTest, ACancelledCheckedWriteTellsWhetherTheKeyboardWasTouched) {
+    const struct {
+        const char* what;
+        bool cancelBefore;  // else on the write's first progress report
+        bool begun;
+        CheckedWrite::Step reached;
+        KeyWriteEnd end;
+    } cases[] = {
+        {"before the job", true, false, CheckedWrite::Step::Write, KeyWriteEnd::CancelledUnsent},
+        {"during the send", false, true, CheckedWrite::Step::ReadBack, KeyWriteEnd::CancelledSending},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::atomic<bool> cancel{c.cancelBefore};
+        std::atomic<bool> begun{false};
+        window.cancelOnProgress = c.cancelBefore ? nullptr : &cancel;
+        writer->kind[1][0] = 1;
+        writer->code[1][0] = 29;
+        auto readBack = makeScratchConfiguration();
+        const CheckedWrite checked = writeCheckedKeys(*writer, *readBack, {0ms, 0ms, &cancel, &begun});
+        EXPECT_EQ(begun.load(), c.begun);
+        EXPECT_EQ(checked.reached, c.reached);
+        EXPECT_EQ(checked.job.status, JobStatus::Cancelled);
+        EXPECT_EQ(keyWriteEnd(checked, false, begun.load()), c.end);
+        EXPECT_EQ(emulator.waitForEvent("keys-written", c.begun ? 5s : 300ms).empty(), !c.begun);
+    }
+    window.cancelOnProgress = nullptr;
 }
 
 // The library's slot indexes of each transfer as shares of one bar of 150.

@@ -25,6 +25,7 @@
 #include "shell/SkinResources.h"
 #include "tests/support/EmulatorProcess.h"
 #include "tests/support/QtTestEnvironment.h"
+#include "transfer/TransferRunner.h"
 
 namespace kx30uitest {
 
@@ -73,6 +74,26 @@ inline std::unique_ptr<KeyboardConfiguration> makeConfiguration(bool open = true
         c->device.__createDev();
     return c;
 }
+
+// An emulator process with the emulator's arguments, a configuration opened on it and a
+// transfer runner for the windows under test; the runner goes before the configuration.
+class RunnerOnEmulator : public ::testing::Test {
+protected:
+    void startKeyboard(std::vector<std::string> args = {}) {
+        ASSERT_TRUE(emulator.start({.args = std::move(args)})) << emulator.error();
+        configuration = makeConfiguration();
+        ASSERT_TRUE(configuration->device.isOpen());
+        runner = std::make_unique<TransferRunner>(*configuration);
+    }
+    void TearDown() override {
+        runner.reset();
+        configuration.reset();
+    }
+
+    kx30test::EmulatorProcess emulator;
+    std::unique_ptr<KeyboardConfiguration> configuration;
+    std::unique_ptr<TransferRunner> runner;
+};
 
 // An Intel HEX image of `dataLines` 16-byte data records and the end-of-file record, CR LF
 // line ends. With `badChecksumAt` > 0 that data line (1-based) gets a wrong checksum.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/ProfileFixtures.h"
+#include "transfer/jobs/VerifiedWrite.h"
 #include "transfer/jobs/Verify.h"
 
 namespace {
@@ -129,6 +130,67 @@ TEST(Verify, ListsEveryDifferingKeyInSlotOrderAndTheAreas) {
 
     EXPECT_TRUE(compareAsKeyboardSees(*wanted, *held, CompareAreas::No).areas.empty());
     EXPECT_TRUE(compareAsKeyboardSees(*wanted, *kx30test::sampleConfiguration(0)).matches());
+}
+
+// What WriteKeys would clear: keys the keyboard holds that the written configuration leaves
+// unset, as the keyboard sees both.
+TEST(Verify, KeysClearedByAWriteAreTheHeldKeysItLeavesUnset) {
+    auto held = freshConfiguration();
+    setCode(*held, 5, 0, KeyFunctionKind::Single, codeOf(*held, "A"));  // cleared
+    setList(*held, 12, 1, KeyFunctionKind::Combo, {"A", "B"});          // cleared, Level 2
+    setCode(*held, 20, 0, KeyFunctionKind::Single, codeOf(*held, "B"));  // replaced, not cleared
+    setCode(*held, 21, 0, KeyFunctionKind::Single, codeOf(*held, "C"));  // the write would be refused
+    setCode(*held, 22, 0, KeyFunctionKind::Single, codeOf(*held, "D"));  // an empty emulation is no setting
+
+    auto written = freshConfiguration();
+    setCode(*written, 20, 0, KeyFunctionKind::Single, codeOf(*written, "A"));
+    setCode(*written, 21, 0, KeyFunctionKind::Single, 300);
+    setList(*written, 22, 0, KeyFunctionKind::Emulation, {});
+    setCode(*written, 40, 0, KeyFunctionKind::Single, codeOf(*written, "A"));  // new, not cleared
+
+    EXPECT_EQ(describeHeldKeys(keysClearedBy(*written, *held)),
+              (std::vector<std::string>{"Level 1 key 5 (F4): Single: A", "Level 1 key 22 (8): Single: D",
+                                        "Level 2 key 12 (F11): Combo: A + B"}));
+    EXPECT_EQ(describeHeldKeys(keysClearedBy(*written, *held, KeyboardConfiguration::kChinese)).front(),
+              "第 1 层 按键 5 (F4)：单键：A");
+    EXPECT_TRUE(keysClearedBy(*held, *held).matches());
+}
+
+// What WriteKeys tells the user, by how far its checked write came.
+TEST(Verify, KeyWriteEndFollowsHowFarTheWriteCame) {
+    using Step = CheckedWrite::Step;
+    VerifyReport differs;
+    differs.keys.push_back({5, 0, "Single: A", "Single: B"});
+    const struct {
+        const char* what;
+        Step reached;
+        JobStatus status;
+        VerifyReport report;
+        bool cancelled;  // by the window, before the job's end arrived
+        bool begun;
+        KeyWriteEnd end;
+    } cases[] = {
+        {"read back the same", Step::Compare, JobStatus::Ok, {}, false, true, KeyWriteEnd::Checked},
+        {"read back otherwise", Step::Compare, JobStatus::Ok, differs, false, true, KeyWriteEnd::Differs},
+        {"a key refused", Step::Write, JobStatus::KeyRefused, {}, false, false, KeyWriteEnd::Refused},
+        {"the send failed", Step::Write, JobStatus::KeyWriteFailed, {}, false, true, KeyWriteEnd::SendFailed},
+        {"the read-back failed", Step::ReadBack, JobStatus::KeyReadFailed, {}, false, true, KeyWriteEnd::NotChecked},
+        {"the read-back cancelled", Step::ReadBack, JobStatus::Cancelled, {}, false, true,
+         KeyWriteEnd::CancelledSending},
+        {"the window cancelled before the send", Step::Write, JobStatus::Ok, {}, true, false,
+         KeyWriteEnd::CancelledUnsent},
+        {"the window cancelled once the send began", Step::Write, JobStatus::Ok, {}, true, true,
+         KeyWriteEnd::CancelledSending},
+        {"the job cancelled before the send", Step::Write, JobStatus::Cancelled, {}, false, false,
+         KeyWriteEnd::CancelledUnsent},
+    };
+    for (const auto& c : cases) {
+        CheckedWrite checked;
+        checked.reached = c.reached;
+        checked.job.status = c.status;
+        checked.report = c.report;
+        EXPECT_EQ(keyWriteEnd(checked, c.cancelled, c.begun), c.end) << c.what;
+    }
 }
 
 }  // namespace

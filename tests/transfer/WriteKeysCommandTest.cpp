@@ -6,7 +6,11 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "CancelOnceWriting.h"
+#include "KeyboardMemory.h"
 #include "TransferUiSupport.h"
 #include "model/KeyTable.h"
 #include "shell/QtShellServices.h"
@@ -95,14 +99,15 @@ TEST_P(WriteKeysMismatchTest, NamesTheKeyAndRestoresOnlyWhenAsked) {
     const char* language = GetParam().language;
     TransferRunner runner(*configuration);
     FakeShellServices fakes = makeFakeShellServices();
+    fakes.messageBoxes->queueAnswer(true);  // the write clears key 5: go on
     fakes.messageBoxes->queueAnswer(GetParam().restore);
     ModalWatchdog watchdog(20s);
 
     EXPECT_FALSE(runWriteKeysCommand(nullptr, *configuration, skin(), fakes.services, runner, kNoWaits));
     EXPECT_FALSE(watchdog.fired());
 
-    ASSERT_EQ(fakes.messageBoxes->questions().size(), 1u);
-    const auto& question = fakes.messageBoxes->questions()[0];
+    ASSERT_EQ(fakes.messageBoxes->questions().size(), 2u);
+    const auto& question = fakes.messageBoxes->questions()[1];
     const KeyCatalogue& names = configuration->catalogue;
     // The difference in the window's language (the words are checked with the comparison).
     const std::string single = std::string_view(language) == KeyboardConfiguration::kChinese ? "单键：" : "Single: ";
@@ -131,18 +136,12 @@ TEST_P(WriteKeysMismatchTest, NamesTheKeyAndRestoresOnlyWhenAsked) {
     EXPECT_EQ(fakes.messageBoxes->texts(), std::vector<QString>{text(transfer_texts::kRestoreDone, language)});
     ASSERT_TRUE(waitForEvents(emulator, "keys-written", 3));
 
-    // The keyboard's memory, read by a keyboard that answers truly: the restore point as it
-    // was read (key 5 one code on), key 30 empty again.
-    kx30test::EmulatorProcess check;
-    ASSERT_TRUE(check.start({.args = {"--state", emulator.stateFile()}})) << check.error();
-    auto held = makeConfiguration();
-    ASSERT_TRUE(held->device.isOpen());
-    ASSERT_TRUE(readConfiguration(*held, {0ms, 0ms, nullptr}).ok());
+    // The keyboard's memory: the restore point as it was read (key 5 one code on), key 30
+    // empty again.
     auto restorePoint = makeConfiguration(false);
     restorePoint->kind[5][0] = 1;
     restorePoint->code[5][0] = kHeldCode + 1;
-    EXPECT_EQ(describeDifferences(compareAsKeyboardSees(*restorePoint, *held, CompareAreas::No)),
-              std::vector<std::string>{});
+    EXPECT_EQ(keyDifferences(*restorePoint, memoryOf(emulator).get()), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, WriteKeysMismatchTest,
@@ -155,23 +154,27 @@ INSTANTIATE_TEST_SUITE_P(Answers, WriteKeysMismatchTest,
                                     (testInfo.param.restore ? "Yes" : "No");
                          });
 
-// A keyboard that fails one of the reads: the failure is told, never "OK!", nothing is asked,
-// and a failed first read writes nothing.
+// A keyboard that fails one of the reads. A failed restore point is a question: No writes
+// nothing; Yes writes the keys all the same (the keyboard that most needs them may be one whose
+// memory cannot be read), and a read-back that fails after the whole write says that the keys
+// were written and not checked. Never "OK!", never the plain transfer failure.
 struct ReadFaultCase {
     const char* name;
     std::vector<std::string> emulatorArgs;
-    const transfer_texts::Text* message;
-    bool written;
+    bool writeAnyway;        // the answer to the restore point's question, when asked
+    bool asked;              // whether the restore point's question comes
+    bool written;            // whether the keyboard holds the program's key afterwards
 };
 void PrintTo(const ReadFaultCase& c, std::ostream* os) { *os << c.name; }
 
 class WriteKeysReadFaultTest : public ::testing::TestWithParam<ReadFaultCase> {};
 
-TEST_P(WriteKeysReadFaultTest, TellsTheFailure) {
+TEST_P(WriteKeysReadFaultTest, TellsWhatWasWritten) {
+    const ReadFaultCase& fault = GetParam();
     for (const char* language : kLanguages) {
         SCOPED_TRACE(language);
         kx30test::EmulatorProcess emulator;
-        ASSERT_TRUE(emulator.start({.args = GetParam().emulatorArgs})) << emulator.error();
+        ASSERT_TRUE(emulator.start({.args = fault.emulatorArgs, .useStateFile = true})) << emulator.error();
         auto configuration = makeConfiguration();
         ASSERT_TRUE(configuration->device.isOpen());
         configuration->device.setReadTimeout(500);
@@ -180,25 +183,191 @@ TEST_P(WriteKeysReadFaultTest, TellsTheFailure) {
         configuration->code[2][0] = 43;
         TransferRunner runner(*configuration);
         FakeShellServices fakes = makeFakeShellServices();
+        fakes.messageBoxes->queueAnswer(fault.writeAnyway);
         ModalWatchdog watchdog(15s);
 
         EXPECT_FALSE(runWriteKeysCommand(nullptr, *configuration, skin(), fakes.services, runner, kNoWaits));
         EXPECT_FALSE(watchdog.fired());
-        EXPECT_EQ(fakes.messageBoxes->texts(), std::vector<QString>{text(*GetParam().message, language)});
-        EXPECT_TRUE(fakes.messageBoxes->questions().empty());
-        EXPECT_EQ(emulator.waitForEvent("keys-written", 300ms).empty(), !GetParam().written);
+        const auto& questions = fakes.messageBoxes->questions();
+        ASSERT_EQ(questions.size(), fault.asked ? 1u : 0u);
+        if (fault.asked) {
+            EXPECT_EQ(questions[0].text, text(transfer_texts::kAskWriteWithoutRestorePoint, language));
+            EXPECT_EQ(questions[0].defaultButton, MessageBoxes::Default::No);
+        }
+        // Whenever the write was sent, its check failed: said as such.
+        const bool sent = !fault.asked || fault.writeAnyway;
+        EXPECT_EQ(fakes.messageBoxes->texts(),
+                  sent ? std::vector<QString>{text(transfer_texts::kWrittenNotChecked, language)}
+                       : std::vector<QString>{});
+        EXPECT_EQ(emulator.waitForEvent("keys-written", sent ? 5s : 300ms).empty(), !sent);
+
+        if (sent) {
+            EXPECT_TRUE(emulator.stop());
+            auto wanted = makeConfiguration(false);
+            wanted->kind[2][0] = 1;
+            wanted->code[2][0] = 43;
+            EXPECT_EQ(keyDifferences(*wanted, memoryOf(emulator).get()), std::vector<std::string>{});
+        }
     }
 }
 
 // The restore point is one key request, the write 176 reports: a keyboard that goes away on
-// the next request, the read-back's, took the whole write but never answers it.
+// the next request, the read-back's, took the whole write but never answers it. A keyboard
+// whose key answer is cut short fails the restore point and the read-back alike.
 INSTANTIATE_TEST_SUITE_P(
     Keyboard, WriteKeysReadFaultTest,
-    ::testing::Values(ReadFaultCase{"RestorePointSilent", {"--silent"}, &transfer_texts::kRestorePointFailed, false},
-                      ReadFaultCase{"RestorePointCutShort", {"--malformed", "truncated-macro"},
-                                    &transfer_texts::kRestorePointFailed, false},
-                      ReadFaultCase{"ReadBackUnplugged", {"--disconnect-after", "178"},
-                                    &transfer_texts::kTransferFailed, true}),
+    ::testing::Values(ReadFaultCase{"RestorePointSilentNo", {"--silent"}, false, true, false},
+                      ReadFaultCase{"RestorePointCutShortNo", {"--malformed", "truncated-macro"}, false, true, false},
+                      ReadFaultCase{"RestorePointCutShortYes", {"--malformed", "truncated-macro"}, true, true, true},
+                      ReadFaultCase{"ReadBackUnplugged", {"--disconnect-after", "178"}, false, false, true}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// A program started empty, one key set: the ten keys the keyboard holds are listed and asked
+// about before anything is written. No keeps them; Yes writes the program's keys, as asked.
+class WriteKeysClearingTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(WriteKeysClearingTest, AsksBeforeClearingTheKeyboardsKeys) {
+    const bool writeAnyway = GetParam();
+    const std::vector<int> held = {2, 3, 4, 5, 6, 30, 43, 44, 45, 70};
+    for (const char* language : kLanguages) {
+        SCOPED_TRACE(language);
+        kx30test::EmulatorProcess emulator;
+        ASSERT_TRUE(emulator.start({.args = {}, .useStateFile = true})) << emulator.error();
+        ASSERT_NO_FATAL_FAILURE(keyboardHolds(emulator, held));
+        auto before = memoryOf(emulator);
+        ASSERT_TRUE(before);
+        auto configuration = makeConfiguration();
+        ASSERT_TRUE(configuration->device.isOpen());
+        configuration->language = language;
+        configuration->kind[20][0] = 1;
+        configuration->code[20][0] = 60;
+        TransferRunner runner(*configuration);
+        FakeShellServices fakes = makeFakeShellServices();
+        fakes.messageBoxes->queueAnswer(writeAnyway);
+
+        EXPECT_EQ(runWriteKeysCommand(nullptr, *configuration, skin(), fakes.services, runner, kNoWaits),
+                  writeAnyway);
+        ASSERT_EQ(fakes.messageBoxes->questions().size(), 1u);
+        const auto& question = fakes.messageBoxes->questions()[0];
+        const VerifyReport cleared = keysClearedBy(*configuration, *before, language);
+        EXPECT_EQ(cleared.keys.size(), held.size());
+        EXPECT_EQ(question.text, writeKeysClearingText(cleared, language));
+        // The first key listed, with what the keyboard holds there.
+        const bool chinese = std::string_view(language) == KeyboardConfiguration::kChinese;
+        EXPECT_EQ(question.text.split(QLatin1Char('\n')).value(1),
+                  QString::fromUtf8(chinese ? "第 1 层 按键 2 (F1)：单键：" : "Level 1 key 2 (F1): Single: ") +
+                      QString::fromStdString(configuration->catalogue.nameOfKeyboardCode(43)));
+        EXPECT_EQ(question.defaultButton, MessageBoxes::Default::No);
+        EXPECT_TRUE(fakes.messageBoxes->texts().empty());
+
+        // Only the keys written before the test, and WriteKeys' after a yes.
+        EXPECT_EQ(countEvents(emulator, "keys-written"), writeAnyway ? 2u : 1u);
+        EXPECT_TRUE(emulator.stop());
+        EXPECT_EQ(keyDifferences(writeAnyway ? *configuration : *before, memoryOf(emulator).get()),
+                  std::vector<std::string>{});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, WriteKeysClearingTest, ::testing::Bool(),
+                         [](const auto& testInfo) { return std::string(testInfo.param ? "Yes" : "No"); });
+
+// A key the keyboard cannot store is named with its reason before the keyboard is touched.
+TEST(WriteKeysCommand, ARefusedKeyIsNamedAndNothingIsSent) {
+    kx30test::EmulatorProcess emulator;
+    ASSERT_TRUE(emulator.start()) << emulator.error();
+    for (const char* language : kLanguages) {
+        SCOPED_TRACE(language);
+        auto configuration = makeConfiguration();
+        ASSERT_TRUE(configuration->device.isOpen());
+        configuration->language = language;
+        configuration->kind[40][0] = 1;
+        configuration->code[40][0] = 43;
+        configuration->kind[3][1] = 1;  // Level 2 key 3 (F2): no keyboard code
+        configuration->code[3][1] = 300;
+        TransferRunner runner(*configuration);
+        FakeShellServices fakes = makeFakeShellServices();
+
+        EXPECT_FALSE(runWriteKeysCommand(nullptr, *configuration, skin(), fakes.services, runner, kNoWaits));
+        const bool chinese = std::string_view(language) == KeyboardConfiguration::kChinese;
+        EXPECT_EQ(fakes.messageBoxes->texts(),
+                  std::vector<QString>{text(transfer_texts::kKeyRefused, language)
+                                           .arg(chinese ? QStringLiteral("第 2 层 按键 3 (F2)")
+                                                        : QStringLiteral("Level 2 key 3 (F2)"),
+                                                chinese ? QStringLiteral("键码 300 超出 0 至 255 的范围")
+                                                        : QStringLiteral("keyboard code 300 is outside 0 to 255"))});
+        EXPECT_TRUE(fakes.messageBoxes->questions().empty());
+    }
+    QTest::qWait(300);
+    EXPECT_EQ(countEvents(emulator, "keys-"), 0u) << "the keyboard was touched";
+}
+
+// Cancel after the write has begun: the keyboard may hold part of the new keys, and the keys it
+// held are offered back (Yes, the default, writes them); without a restore point it is said
+// that there is none.
+struct CancelCase {
+    const char* name;
+    std::vector<std::string> emulatorArgs;  // paced, so that the write takes its time
+    bool restorePoint;
+};
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
+
+class WriteKeysCancelTest : public ::testing::TestWithParam<CancelCase> {};
+
+TEST_P(WriteKeysCancelTest, ACancelOnceWritingIsToldAndOffersTheOldKeys) {
+    const CancelCase& c = GetParam();
+    for (const char* language : kLanguages) {
+        SCOPED_TRACE(language);
+        kx30test::EmulatorProcess emulator;
+        ASSERT_TRUE(emulator.start({.args = c.emulatorArgs, .useStateFile = true})) << emulator.error();
+        ASSERT_NO_FATAL_FAILURE(keyboardHolds(emulator, {5, 6, 7}));
+        auto configuration = makeConfiguration();
+        ASSERT_TRUE(configuration->device.isOpen());
+        configuration->device.setReadTimeout(500);
+        configuration->language = language;
+        for (int key : {5, 6, 7}) {  // nothing cleared: no question before the write
+            configuration->kind[key][0] = 1;
+            configuration->code[key][0] = 60;
+        }
+        TransferRunner runner(*configuration);
+        FakeShellServices fakes = makeFakeShellServices();
+        fakes.messageBoxes->queueAnswer(true);  // write without a restore point / restore
+        CancelOnceWriting canceller;
+        ModalWatchdog watchdog(20s);
+
+        EXPECT_FALSE(runWriteKeysCommand(nullptr, *configuration, skin(), fakes.services, runner, kNoWaits));
+        EXPECT_FALSE(watchdog.fired());
+        ASSERT_TRUE(canceller.cancelled()) << "the write ended before it was cancelled";
+
+        const QString cancelled = text(transfer_texts::kCancelledWhileWriting, language);
+        const auto& questions = fakes.messageBoxes->questions();
+        if (c.restorePoint) {
+            ASSERT_EQ(questions.size(), 1u);
+            EXPECT_EQ(questions[0].text, cancelled + "\n\n" + text(transfer_texts::kAskRestore, language));
+            EXPECT_EQ(questions[0].defaultButton, MessageBoxes::Default::Yes);
+            EXPECT_EQ(fakes.messageBoxes->texts(), std::vector<QString>{text(transfer_texts::kRestoreDone, language)});
+            // Stored: the keys before the test, the cancelled write's, the restore point's.
+            ASSERT_TRUE(waitForEvents(emulator, "keys-written", 3));
+            EXPECT_TRUE(emulator.stop());
+            // The keys it held before the write, as they were.
+            auto before = makeConfiguration(false);
+            for (int i = 0; i < 3; ++i) {
+                before->kind[5 + i][0] = 1;
+                before->code[5 + i][0] = 43 + i;
+            }
+            EXPECT_EQ(keyDifferences(*before, memoryOf(emulator).get()), std::vector<std::string>{});
+        } else {
+            ASSERT_EQ(questions.size(), 1u);  // whether to write without a restore point
+            EXPECT_EQ(fakes.messageBoxes->texts(),
+                      std::vector<QString>{cancelled + "\n\n" + text(transfer_texts::kNoRestorePoint, language)});
+        }
+        ASSERT_TRUE(runner.waitIdle(5s));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keyboard, WriteKeysCancelTest,
+    ::testing::Values(CancelCase{"WithRestorePoint", {"--usb-pacing"}, true},
+                      CancelCase{"WithoutRestorePoint", {"--usb-pacing", "--silent"}, false}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(WriteKeysMismatchText, ListsAtMostTheShownNumberOfKeysAndCountsTheRest) {
@@ -236,7 +405,9 @@ TEST(WriteKeysScreenshots, TheMismatchQuestionInBothLanguages) {
         auto configuration = makeConfiguration();
         ASSERT_TRUE(configuration->device.isOpen());
         configuration->language = language;
-        for (int key = 20; key < 36; ++key) {
+        // Key 1 too: the keyboard reports its code (01 on an empty keyboard) one on, so a key 1
+        // left unset would first be asked about as a key the write clears.
+        for (int key : {1, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35}) {
             configuration->kind[key][0] = 1;
             configuration->code[key][0] = 43;
         }

@@ -42,6 +42,8 @@ const std::vector<CommandInfo> kCommands = {
      "Before writing, the configuration the keyboard holds is saved to a backup profile\n"
      "(default: PROFILE with \"-backup\" added before its extension), so a bad write can be\n"
      "undone with `kx30ctl write BACKUP`. Nothing is written when the backup cannot be made.\n"
+     "An existing file is never replaced: when the backup's name is taken, the backup goes to\n"
+     "the first free name with -2, -3, ... before the extension, and stderr says which.\n"
      "\n"
      "  --backup FILE  save the keyboard's previous configuration to FILE\n"
      "  --no-backup    do not read or save the previous configuration\n",

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ProgressBar.h"
@@ -17,6 +17,8 @@
 #include "hwi/HexImage.h"
 #include "model/KeyboardConfiguration.h"
 #include "model/Profile.h"
+#include "transfer/jobs/FirmwareFile.h"
+#include "transfer/jobs/KeyRefusal.h"
 #include "transfer/jobs/KeyboardAccessText.h"
 #include "transfer/jobs/TransferJobs.h"
 #include "transfer/jobs/VerifiedWrite.h"
@@ -29,9 +31,6 @@
 namespace kx30ctl {
 
 namespace {
-
-// A firmware image is a few hundred kilobytes; anything far larger is not one.
-constexpr std::uintmax_t kMaxHexFileBytes = 64u << 20;
 
 void error(const std::string& message) { std::fprintf(stderr, "kx30ctl: %s\n", message.c_str()); }
 
@@ -67,7 +66,7 @@ std::string jobFailure(const JobResult& result) {
     case JobStatus::Cancelled: return "cancelled";
     case JobStatus::KeyRefused:
         return "level " + std::to_string(result.level + 1) + " key " + std::to_string(result.key) +
-               " does not fit a key record (too many entries or a value out of range)";
+               " does not fit a key record";
     case JobStatus::PrepareFailed: return "the library could not empty its key store";
     case JobStatus::KeyWriteFailed: return "sending the key settings to the keyboard failed";
     case JobStatus::KeyReadFailed: return "the keyboard did not send its key settings";
@@ -75,6 +74,13 @@ std::string jobFailure(const JobResult& result) {
     case JobStatus::LightWriteFailed: return "sending the backlight colours to the keyboard failed";
     }
     return "failed";
+}
+
+// "keys.pro: level 1 key 3 does not fit a key record: keyboard code 300 is outside 0 to 255;
+// nothing was written".
+std::string refusedKeyText(const std::string& path, const KeyRefusal& refusal) {
+    return path + ": " + jobFailure(JobResult{JobStatus::KeyRefused, refusal.level, refusal.key}) + ": " +
+           describeRefusal(refusal) + "; nothing was written";
 }
 
 // Arguments and the paths printed are UTF-8 on every platform (main makes them so); the
@@ -166,14 +172,30 @@ int commandWrite(const Invocation& inv) {
     auto wanted = makeScratchConfiguration();
     if (int rc = loadWanted(*wanted, path); rc != kExitOk) return rc;
 
+    // A key the keyboard cannot store: said before the keyboard is touched or a backup made.
+    if (const std::optional<KeyRefusal> refused = firstRefusedKey(*wanted)) {
+        error(refusedKeyText(path, *refused));
+        return kExitBadInput;
+    }
+
+    std::string requested;
     std::string backup;
     if (!inv.noBackup) {
-        backup = inv.backup ? *inv.backup : defaultBackupPath(path);
+        requested = inv.backup ? *inv.backup : defaultBackupPath(path);
         // The backup would replace the very profile about to be written.
         std::error_code ec;
-        if (std::filesystem::weakly_canonical(fromUtf8(backup), ec) ==
+        if (std::filesystem::weakly_canonical(fromUtf8(requested), ec) ==
             std::filesystem::weakly_canonical(fromUtf8(path), ec)) {
-            error("the backup " + backup + " would replace the profile itself; choose another file");
+            error("the backup " + requested + " would replace the profile itself; choose another file");
+            return kExitUsage;
+        }
+        // An earlier backup (the keyboard's keys before an earlier write) is kept.
+        backup = unusedBackupPath(requested, [](const std::string& candidate) {
+            std::error_code exists;
+            return std::filesystem::exists(fromUtf8(candidate), exists) || exists;
+        });
+        if (backup.empty()) {
+            error("every name for the backup beside " + requested + " is taken; choose one with --backup FILE");
             return kExitUsage;
         }
     }
@@ -191,6 +213,8 @@ int commandWrite(const Invocation& inv) {
                   jobFailure(before) + "); nothing was written. --no-backup writes without one.");
             return kExitFailed;
         }
+        if (backup != requested)
+            error(requested + " already exists and is kept; the backup goes to " + backup);
         const ProfileResult saved = saveProfile(*previous, fromUtf8(backup));
         if (!saved.ok) {
             error("could not save the backup " + backup + " (" + saved.message +
@@ -206,7 +230,7 @@ int commandWrite(const Invocation& inv) {
     switch (checked.reached) {
     case CheckedWrite::Step::Write:
         if (checked.job.status == JobStatus::KeyRefused) {
-            error(path + ": " + jobFailure(checked.job) + "; nothing was written");
+            error(refusedKeyText(path, refusalOf(*wanted, checked.job.key, checked.job.level)));
             return kExitBadInput;
         }
         error((checked.job.status == JobStatus::LightWriteFailed ? "writing the backlight failed: "
@@ -296,28 +320,17 @@ int commandLight(const std::vector<std::string>& operands) {
 }
 
 int commandFlash(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(fromUtf8(path), ec)) {
-        error(path + ": " + (std::filesystem::exists(fromUtf8(path), ec) ? "not a regular file" : "no such file"));
+    FirmwareFile file = readFirmwareFile(path);
+    if (!file.ok()) {
+        const std::string reason = firmwareProblemReason(file, KeyboardConfiguration::kEnglish);
+        error(file.problem == FirmwareFile::Problem::NotAnImage
+                  ? path + " line " + std::to_string(file.check.line) + ": " + reason +
+                        "; nothing was sent to the keyboard"
+                  : path + ": " + reason);
         return kExitBadInput;
     }
-    const std::uintmax_t size = std::filesystem::file_size(fromUtf8(path), ec);
-    if (ec || size > kMaxHexFileBytes) {
-        error(path + ": " + (ec ? "cannot be read" : "too large for a firmware image"));
-        return kExitBadInput;
-    }
-    std::string text(static_cast<std::size_t>(size), '\0');
-    std::ifstream file(fromUtf8(path), std::ios::binary);
-    if (!file.read(text.data(), static_cast<std::streamsize>(text.size()))) {
-        error(path + ": cannot be read");
-        return kExitBadInput;
-    }
-    const HexImageCheck check = validateHexImage(text);
-    if (!check.ok()) {
-        error(path + " line " + std::to_string(check.line) + ": " + check.reason() +
-              "; nothing was sent to the keyboard");
-        return kExitBadInput;
-    }
+    std::string& text = file.text;
+    const HexImageCheck& check = file.check;
 
     auto keyboard = makeScratchConfiguration();
     if (int rc = openKeyboard(*keyboard); rc != kExitOk) return rc;
@@ -346,6 +359,22 @@ std::string defaultBackupPath(const std::string& profile) {
     p.replace_filename(p.stem().u8string() + u8"-backup" + extension);
     const std::u8string backup = p.u8string();
     return std::string(backup.begin(), backup.end());
+}
+
+std::string unusedBackupPath(const std::string& wanted, const std::function<bool(const std::string&)>& taken) {
+    if (!taken(wanted)) return wanted;
+    const std::filesystem::path p = fromUtf8(wanted);
+    const std::u8string stem = p.stem().u8string();
+    const std::u8string extension = p.extension().u8string();
+    for (int n = 2; n < 10000; ++n) {
+        std::filesystem::path candidate = p;
+        const std::string number = "-" + std::to_string(n);
+        candidate.replace_filename(stem + std::u8string(number.begin(), number.end()) + extension);
+        const std::u8string text = candidate.u8string();
+        std::string name(text.begin(), text.end());
+        if (!taken(name)) return name;
+    }
+    return {};
 }
 
 int run(const Invocation& inv) {

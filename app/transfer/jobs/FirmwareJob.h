@@ -3,8 +3,6 @@
 // configuration.firmwarePath, hand it to the library, and post the outcome to
 // configuration.transferWindow.
 
-#include <cstddef>
-
 class KeyboardConfiguration;
 
 // The download's outcomes, as posted to the window that shows them.
@@ -14,9 +12,7 @@ enum FirmwareOutcome : int {
     kFirmwareUnreadable = 3,  // no file chosen, or it cannot be read
 };
 
-// Files larger than this are refused as a failed download without being read whole.
-inline constexpr std::size_t kMaxFirmwareFileSize = 64u * 1024u * 1024u;
-
-// Runs the download and returns the outcome it posted. The library validates the whole image
-// before it sends a line, so a refused image leaves the keyboard untouched.
+// Runs the download and returns the outcome it posted. The file is read and checked whole
+// (readFirmwareFile) before a line is sent, so a file that is not a good image leaves the
+// keyboard untouched (kFirmwareFailed, as a file too large to be one).
 int runFirmwareJob(KeyboardConfiguration& configuration);

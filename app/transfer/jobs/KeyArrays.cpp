@@ -9,8 +9,6 @@
 
 namespace {
 
-enum ArrayKind : int { Normal = 0, Continuous = 1, Macro = 2 };
-
 constexpr std::string_view kDelayMark = "ms>";
 
 // The decimal number at the start of text (after blanks, with an optional sign), saturated
@@ -74,27 +72,27 @@ std::vector<int> configurationArrayOf(const KeyboardConfiguration& configuration
     case KeyFunctionKind::NotSet:
         break;
     case KeyFunctionKind::Combo:
-        array = {Normal, n};
+        array = {kNormalArray, n};
         appendCodes(array, catalogue, list);
         break;
     case KeyFunctionKind::Macro: {
         const bool autoInterval = list.isAutoInterval();
         // Without auto interval the entries alternate key event, delay, key event, ...
         const int steps = autoInterval ? n : (n + 1) / 2;
-        array = {Macro, list.cycles(), autoInterval ? 1 : 0, steps};
+        array = {kMacroArray, list.cycles(), autoInterval ? 1 : 0, steps};
         appendCodes(array, catalogue, list);
         break;
     }
     case KeyFunctionKind::Emulation:
-        array = {Continuous, list.delay(), n};
+        array = {kContinuousArray, list.delay(), n};
         appendCodes(array, catalogue, list);
         break;
     default: {
         const int c = configuration.code[key][level];
         if (c == kDoubleClickCode)
-            array = {Normal, 2, kMouseKeyLeftCode, kMouseKeyLeftCode};
+            array = {kNormalArray, 2, kMouseKeyLeftCode, kMouseKeyLeftCode};
         else
-            array = {Normal, 1, c};
+            array = {kNormalArray, 1, c};
         break;
     }
     }
@@ -113,7 +111,7 @@ KeySettingUpdate settingFromConfigurationArray(const KeyCatalogue& catalogue,
 
     // Entries are appended as an editor appends them, so the read-back list's view follows.
     switch (array[0]) {
-    case Normal: {
+    case kNormalArray: {
         const int n = bounded(at(1), 2);
         if (n == 0) break;
         if (n == 1) {
@@ -134,7 +132,7 @@ KeySettingUpdate settingFromConfigurationArray(const KeyCatalogue& catalogue,
         }
         break;
     }
-    case Continuous: {
+    case kContinuousArray: {
         const int n = bounded(at(2), 3);
         if (n == 0) break;
         KeyEventList list = KeyEventList(KeyboardConfiguration::kEmulationViewRows);
@@ -144,7 +142,7 @@ KeySettingUpdate settingFromConfigurationArray(const KeyCatalogue& catalogue,
         update.events = std::move(list);
         break;
     }
-    case Macro: {
+    case kMacroArray: {
         const bool autoInterval = at(2) != 0;
         // Without auto interval m steps take 2m - 1 values.
         const int available = std::max(size - 4, 0);

@@ -16,6 +16,9 @@
 #include "model/KeyboardConfiguration.h"
 #include "model/KeyEventList.h"
 
+// The kinds of configuration array, its value [0].
+enum ConfigurationArrayKind : int { kNormalArray = 0, kContinuousArray = 1, kMacroArray = 2 };
+
 // Room for the longest array a key record can hold (a 255-step macro), with margin.
 inline constexpr int kConfigurationArrayCapacity = 512;
 

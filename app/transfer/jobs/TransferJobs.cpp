@@ -54,7 +54,10 @@ JobResult sendKeySettings(CVelaHWI& device, const KeyboardConfiguration& setting
                 return status(JobStatus::KeyRefused, level, key);
         }
     }
-    if (cancelled(options)) return status(JobStatus::Cancelled);
+    if (options.writeBegun) options.writeBegun->store(true);
+    // Sequentially consistent, after writeBegun is set: either this load sees a cancel, or
+    // the canceller sees writeBegun.
+    if (options.cancel && options.cancel->load()) return status(JobStatus::Cancelled);
     if (!device.writeKeyConfigurationToDev(progress)) return status(JobStatus::KeyWriteFailed);
     // The records are sent; a cancel now only shortens the pause.
     settle(options.keySettle, options);

@@ -42,6 +42,11 @@ struct JobOptions {
     std::chrono::milliseconds lightSettle{1000};
     // Set from another thread to stop the job at its next boundary; may be null.
     const std::atomic<bool>* cancel = nullptr;
+    // Set by a key write just before its first report goes out, when not null: from then on
+    // the keyboard may hold part of the new keys, even if the job is cancelled. It is set
+    // before the job looks at `cancel` a last time, so a canceller that sets `cancel` and then
+    // finds this clear knows that nothing will be sent.
+    std::atomic<bool>* writeBegun = nullptr;
 };
 
 // Job 1. Empties the library's store, stores the array of every set key of both levels and

@@ -62,15 +62,33 @@ CheckedWrite writeAndCheck(CVelaHWI& device, const KeyboardConfiguration& wanted
     return checked;
 }
 
-KeyWriteCheck checkKeyWrite(KeyboardConfiguration& configuration, const JobOptions& options) {
-    KeyWriteCheck check;
-    SharedProgress progress(configuration.transferWindow, 3);
-    check.restorePoint = makeScratchConfiguration();
-    check.before = readKeyboard(configuration.device, *check.restorePoint, WriteParts::Keys, &progress, options);
-    if (!check.before.ok()) return check;
-    auto readBack = makeScratchConfiguration();
-    check.checked = writeAndCheck(configuration.device, configuration, *readBack, WriteParts::Keys, &progress, options);
-    return check;
+JobResult readRestorePoint(KeyboardConfiguration& configuration, KeyboardConfiguration& restorePoint,
+                           const JobOptions& options) {
+    SharedProgress progress(configuration.transferWindow, 1);
+    return readKeyboard(configuration.device, restorePoint, WriteParts::Keys, &progress, options);
+}
+
+CheckedWrite writeCheckedKeys(KeyboardConfiguration& configuration, KeyboardConfiguration& readBack,
+                              const JobOptions& options) {
+    SharedProgress progress(configuration.transferWindow, 2);
+    return writeAndCheck(configuration.device, configuration, readBack, WriteParts::Keys, &progress, options);
+}
+
+KeyWriteEnd keyWriteEnd(const CheckedWrite& checked, bool cancelled, bool writeBegun) {
+    if (cancelled)
+        return writeBegun ? KeyWriteEnd::CancelledSending : KeyWriteEnd::CancelledUnsent;
+    switch (checked.reached) {
+    case CheckedWrite::Step::Write:
+        if (checked.job.status == JobStatus::KeyRefused) return KeyWriteEnd::Refused;
+        // A job cancelled on its own before sending (the window did not see it) changed nothing.
+        if (checked.job.status == JobStatus::Cancelled)
+            return writeBegun ? KeyWriteEnd::CancelledSending : KeyWriteEnd::CancelledUnsent;
+        return KeyWriteEnd::SendFailed;
+    case CheckedWrite::Step::ReadBack:
+        return checked.job.status == JobStatus::Cancelled ? KeyWriteEnd::CancelledSending : KeyWriteEnd::NotChecked;
+    case CheckedWrite::Step::Compare: return checked.matches() ? KeyWriteEnd::Checked : KeyWriteEnd::Differs;
+    }
+    return KeyWriteEnd::SendFailed;
 }
 
 JobResult writeBackKeys(KeyboardConfiguration& configuration, const KeyboardConfiguration& restorePoint,

@@ -1,15 +1,18 @@
 #pragma once
 // A write that is checked, as the main window's WriteKeys and kx30ctl's write do it: what the
-// keyboard holds is read first into a configuration of its own (the restore point), the wanted
-// settings are written, read back into another configuration of their own and compared as the
-// keyboard sees them. Neither scratch configuration shares anything with the one written from;
-// every transfer goes through the one device given.
+// keyboard holds is read first into a configuration of its own (the restore point, which also
+// tells which keys the write would clear), the wanted settings are written, read back into
+// another configuration of their own and compared as the keyboard sees them. Neither scratch
+// configuration shares anything with the one written from; every transfer goes through the
+// one device given.
 //
 //   auto restorePoint = makeScratchConfiguration();
 //   auto readBack = makeScratchConfiguration();
 //   SharedProgress progress(window, 3);
 //   if (!readKeyboard(device, *restorePoint, WriteParts::Keys, &progress, options).ok())
-//       ...;  // nothing was written
+//       ...;  // no restore point: ask before writing without one
+//   else if (!keysClearedBy(wanted, *restorePoint).matches())
+//       ...;  // ask before clearing the keys listed
 //   const CheckedWrite checked = writeAndCheck(device, wanted, *readBack, WriteParts::Keys, &progress, options);
 //   if (checked.written() && !checked.matches()) ...;  // offer to write *restorePoint back
 
@@ -74,23 +77,32 @@ struct [[nodiscard]] CheckedWrite {
 CheckedWrite writeAndCheck(CVelaHWI& device, const KeyboardConfiguration& wanted, KeyboardConfiguration& readBack,
                            WriteParts parts, SharedProgress* progress, const JobOptions& options);
 
-// WriteKeys as a checked write, on configuration.device: the restore point, the write of the
-// configuration's keys and their read-back are three key transfers on one bar posted to
-// configuration.transferWindow. The configuration's own settings are only read. The caller
-// posts the job's end (reportFinished with result()) once it has kept what it needs.
-struct [[nodiscard]] KeyWriteCheck {
-    // What the keyboard held before the write, complete when `before` is Ok.
-    std::unique_ptr<KeyboardConfiguration> restorePoint;
-    JobResult before;
-    // How the write went; nothing was written unless `before` is Ok.
-    CheckedWrite checked;
+// WriteKeys as a checked write, on configuration.device, in two jobs with the user asked in
+// between: readRestorePoint reads what the keyboard holds (one key transfer on a bar of its
+// own, posted to configuration.transferWindow), then writeCheckedKeys writes the
+// configuration's keys and reads them back (two key transfers on one bar). The configuration's
+// own settings are only read. The callers post each job's end (reportFinished) once they have
+// kept what they need.
+JobResult readRestorePoint(KeyboardConfiguration& configuration, KeyboardConfiguration& restorePoint,
+                           const JobOptions& options);
+CheckedWrite writeCheckedKeys(KeyboardConfiguration& configuration, KeyboardConfiguration& readBack,
+                              const JobOptions& options);
 
-    bool restorePointRead() const { return before.ok(); }
-    // What the job ends with: the failed restore-point read, or checked.job (Ok also when
-    // keys differ).
-    JobResult result() const { return before.ok() ? checked.job : before; }
+// How WriteKeys' write ended, which decides what the user is told.
+enum class KeyWriteEnd {
+    Checked,          // written, read back and the same: "OK!"
+    Differs,          // written and read back, but keys differ: list them, offer the restore point
+    Refused,          // a key cannot be stored, so nothing was sent: name it and why
+    SendFailed,       // sending failed, the keyboard may hold part of it: the transfer failed
+    NotChecked,       // sent in full, but the read-back failed: written, not checked
+    CancelledUnsent,  // cancelled before a report was sent: nothing changed, nothing to say
+    CancelledSending, // cancelled once sending had begun: the keyboard may hold part of the new
+                      // keys; offer the restore point
 };
-KeyWriteCheck checkKeyWrite(KeyboardConfiguration& configuration, const JobOptions& options);
+// `cancelled`: the user closed the window before the job's end arrived (the job may still run,
+// so `checked` is not looked at); `writeBegun`: the job's JobOptions::writeBegun, read after
+// the cancel was set.
+KeyWriteEnd keyWriteEnd(const CheckedWrite& checked, bool cancelled, bool writeBegun);
 
 // Writes the keys of `restorePoint` back through configuration.device, one key transfer on a
 // bar of its own posted to configuration.transferWindow. The caller posts the job's end.

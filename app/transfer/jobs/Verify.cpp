@@ -53,7 +53,7 @@ struct Words {
     const char* cyclesBefore;
     const char* timed;
     const char* untimed;
-    const char* level;  // "Level 1 key 23 (9): wanted …, keyboard has …"
+    const char* level;  // "Level 1 key 23 (9)", then ": wanted …, keyboard has …"
     const char* key;
     const char* keyWanted;
     const char* held;
@@ -63,11 +63,11 @@ struct Words {
 
 constexpr Words kEnglishWords{"cannot be stored on the keyboard", ": ", ", ", " + ", kLanguageEnglish,
                               ", ", " ms apart: ", " cycle, ", " cycles, ", ", ", "timed: ", "untimed: ",
-                              "Level ", " key ", "): wanted ", ", keyboard has ", "Backlight area ",
+                              "Level ", " key ", ": wanted ", ", keyboard has ", "Backlight area ",
                               ": wanted "};
 constexpr Words kChineseWords{"键盘无法存储此设置", "：", "，", " + ", kLanguageChinese,
                               "，间隔 ", " 毫秒：", " 次，", " 次，", "，循环 ", "按录制的延时：", "自动延时：",
-                              "第 ", " 层 按键 ", ")：应为 ", "，键盘中为 ", "背光区域 ",
+                              "第 ", " 层 按键 ", "：应为 ", "，键盘中为 ", "背光区域 ",
                               "：应为 "};
 
 const Words& wordsFor(std::string_view language) {
@@ -115,9 +115,13 @@ std::string colourText(const std::array<int, 3>& colour) {
 
 }  // namespace
 
-VerifyReport compareAsKeyboardSees(const KeyboardConfiguration& wanted,
-                                   const KeyboardConfiguration& held, CompareAreas areas,
-                                   std::string_view language) {
+namespace {
+
+// The keys of both levels for which `differs` holds of their settings in `wanted` and `held`,
+// as the keyboard sees them (nothing where a side cannot be stored), in slot order.
+template <typename Differs>
+VerifyReport collectKeys(const KeyboardConfiguration& wanted, const KeyboardConfiguration& held,
+                         std::string_view language, Differs differs) {
     const Words& words = wordsFor(language);
     VerifyReport report;
     report.language = words.language;
@@ -125,12 +129,26 @@ VerifyReport compareAsKeyboardSees(const KeyboardConfiguration& wanted,
         for (int key = 1; key < kKeyRows; ++key) {
             const auto w = asKeyboardSees(wanted, key, level);
             const auto h = asKeyboardSees(held, key, level);
-            const bool same = w && h ? sameSetting(*w, *h) : false;
-            if (same) continue;
+            if (!differs(w, h)) continue;
             report.keys.push_back({key, level, describe(wanted.catalogue, w, words),
                                    describe(held.catalogue, h, words)});
         }
     }
+    return report;
+}
+
+bool isSet(const std::optional<KeySettingUpdate>& setting) {
+    return setting && setting->kind != KeyFunctionKind::NotSet;
+}
+
+}  // namespace
+
+VerifyReport compareAsKeyboardSees(const KeyboardConfiguration& wanted,
+                                   const KeyboardConfiguration& held, CompareAreas areas,
+                                   std::string_view language) {
+    VerifyReport report = collectKeys(wanted, held, language, [](const auto& w, const auto& h) {
+        return !(w && h && sameSetting(*w, *h));
+    });
     if (areas == CompareAreas::Yes) {
         for (int area = 1; area <= KeyboardConfiguration::kAreaCount; ++area) {
             const auto w = areaColour(wanted, area);
@@ -141,17 +159,29 @@ VerifyReport compareAsKeyboardSees(const KeyboardConfiguration& wanted,
     return report;
 }
 
+VerifyReport keysClearedBy(const KeyboardConfiguration& written, const KeyboardConfiguration& held,
+                           std::string_view language) {
+    return collectKeys(written, held, language, [](const auto& w, const auto& h) {
+        // A key that cannot be stored is not written as empty: the write is refused whole.
+        return w && !isSet(w) && isSet(h);
+    });
+}
+
 std::string describeKeyAsKeyboardSees(const KeyboardConfiguration& configuration, int key,
                                       int level, std::string_view language) {
     if (key < 1 || key >= kKeyRows || level < 0 || level >= kLevels) return {};
     return describe(configuration.catalogue, asKeyboardSees(configuration, key, level), wordsFor(language));
 }
 
+std::string describeSlot(int key, int level, std::string_view language) {
+    const Words& w = wordsFor(language);
+    const char* legend = key >= 1 && key <= kKeyCount ? kKeyTable[key - 1].legend : "?";
+    return w.level + std::to_string(level + 1) + w.key + std::to_string(key) + " (" + legend + ")";
+}
+
 std::string describeDifference(const KeyDifference& d, std::string_view language) {
     const Words& w = wordsFor(language);
-    const char* legend = d.key >= 1 && d.key <= kKeyCount ? kKeyTable[d.key - 1].legend : "?";
-    return w.level + std::to_string(d.level + 1) + w.key + std::to_string(d.key) + " (" + legend + w.keyWanted +
-           d.wanted + w.held + d.held;
+    return describeSlot(d.key, d.level, language) + w.keyWanted + d.wanted + w.held + d.held;
 }
 
 std::string describeDifference(const AreaDifference& d, std::string_view language) {
@@ -165,5 +195,14 @@ std::vector<std::string> describeDifferences(const VerifyReport& report) {
     lines.reserve(report.keys.size() + report.areas.size());
     for (const KeyDifference& d : report.keys) lines.push_back(describeDifference(d, report.language));
     for (const AreaDifference& d : report.areas) lines.push_back(describeDifference(d, report.language));
+    return lines;
+}
+
+std::vector<std::string> describeHeldKeys(const VerifyReport& report) {
+    const Words& w = wordsFor(report.language);
+    std::vector<std::string> lines;
+    lines.reserve(report.keys.size());
+    for (const KeyDifference& d : report.keys)
+        lines.push_back(describeSlot(d.key, d.level, report.language) + w.kindSeparator + d.held);
     return lines;
 }

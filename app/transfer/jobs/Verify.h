@@ -55,12 +55,22 @@ VerifyReport compareAsKeyboardSees(const KeyboardConfiguration& wanted,
                                    CompareAreas areas = CompareAreas::Yes,
                                    std::string_view language = KeyboardConfiguration::kEnglish);
 
+// The keys that hold a setting in `held` (what the keyboard holds) and that writing `written`
+// would leave empty: the keys not set in `written`. Each is a KeyDifference whose `wanted` is
+// "Not set", described in `language` as compareAsKeyboardSees does.
+VerifyReport keysClearedBy(const KeyboardConfiguration& written, const KeyboardConfiguration& held,
+                           std::string_view language = KeyboardConfiguration::kEnglish);
+
 // A key's setting as the keyboard would hold it, in plain words: "Not set", "Single: A",
 // "Combo: Left CTRL + A", "Macro, 2 cycles, timed: A, <50 ms>, A", "Emulation, 30 ms apart:
 // H, I", or "cannot be stored on the keyboard" (in Chinese: "未设置", "单键：A", …).
 std::string describeKeyAsKeyboardSees(const KeyboardConfiguration& configuration, int key,
                                       int level,
                                       std::string_view language = KeyboardConfiguration::kEnglish);
+
+// A key on a level: "Level 1 key 23 (9)"; in Chinese "第 1 层 按键 23 (9)". Levels 0 and 1
+// are Level 1 and 2; the legend is "?" for a key outside 1..87.
+std::string describeSlot(int key, int level, std::string_view language = KeyboardConfiguration::kEnglish);
 
 // One line: "Level 1 key 23 (9): wanted Single: A, keyboard has Single: B"; in Chinese
 // "第 1 层 按键 23 (9)：应为 单键：A，键盘中为 单键：B". The key's settings are described in
@@ -73,3 +83,6 @@ std::string describeDifference(const AreaDifference& difference,
 // A line for every difference of the report, in the report's language: the keys in slot
 // order, then the areas.
 std::vector<std::string> describeDifferences(const VerifyReport& report);
+// A line for every key of the report with what the keyboard holds there, in the report's
+// language: "Level 1 key 5 (F4): Single: A" (the keys a write would clear, keysClearedBy).
+std::vector<std::string> describeHeldKeys(const VerifyReport& report);
