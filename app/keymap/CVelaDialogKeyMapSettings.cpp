@@ -2,7 +2,9 @@
 // dispatcher, OK, Clear and Cancel, and the keys the dialog handles itself.
 #include "CVelaDialogKeyMapSettings.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -16,6 +18,9 @@
 #include "shell/SkinResources.h"
 
 namespace {
+
+// The note on the window's own keys: small enough for two lines in its space.
+constexpr int kCaptureNoteFont = 11;
 
 bool isReturn(const QEvent* event) {
     if (event->type() != QEvent::KeyPress)
@@ -31,7 +36,8 @@ CVelaDialogKeyMapSettings::CVelaDialogKeyMapSettings(KeyboardConfiguration& conf
     : SkinnedWindow(skin, Frame{kSkinKeyRed, QSize()}, Qt::Dialog, parent),
       editor_(configuration),
       language_(configuration.language),
-      libraryCapture_(std::make_unique<LibraryKeyCapture>()),
+      libraryCapture_(std::make_unique<LibraryKeyCapture>(
+          LibraryKeyCapture::windowKeysOn(QGuiApplication::platformName().toStdString()))),
       qtMessages_(std::make_unique<QtMessageBoxes>()),
       hookTarget_(std::make_unique<KeyMapHookTarget>(this)) {
     // Never shown (the window has no frame); names the window for the desktop and its tools.
@@ -85,6 +91,14 @@ void CVelaDialogKeyMapSettings::createControls() {
     comboText_->setCursorWidth(0);  // a read-only text shows no caret
     comboText_->setFrameShape(QFrame::NoFrame);
     comboText_->setGeometry(toQRect(kKeyMapComboText));
+
+    captureNote_ = new QLabel(this);
+    captureNote_->setObjectName(QStringLiteral("captureNote"));
+    captureNote_->setWordWrap(true);
+    captureNote_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    captureNote_->setFont(skin().font(kCaptureNoteFont));
+    captureNote_->setStyleSheet(QStringLiteral("color: %1;").arg(toQColor(kSkinEditText).name()));
+    captureNote_->hide();
 
     for (QLineEdit* edit : {valueEdit_, delayEdit_, renameEdit_}) {
         edit->setFrame(false);
@@ -216,8 +230,9 @@ void CVelaDialogKeyMapSettings::handleClick(int index, int id) {
     }
     if (const RecordControls* running = recordControls(editor_.recording())) {
         stopRecording();
-        // Keys the record had no room for are said, not dropped silently.
-        if (const std::optional<std::string> note = editor_.recordingLimitNote(language_))
+        // Keys the record had no room for are said, not dropped silently, and so are releases
+        // it was given.
+        if (const std::optional<std::string> note = editor_.recordingNote(language_))
             showMessage(QString::fromStdString(*note));
         if (!okOrCancel || !running->okGoesOn)
             return;
@@ -301,6 +316,8 @@ void CVelaDialogKeyMapSettings::keyPressEvent(QKeyEvent* event) {
 }
 
 bool CVelaDialogKeyMapSettings::eventFilter(QObject* watched, QEvent* event) {
+    if (filterWindowKey(watched, event))
+        return true;
     if (watched == renameEdit_) {
         if (renaming_ && isReturn(event)) {
             commitRename();

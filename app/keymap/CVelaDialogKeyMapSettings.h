@@ -37,6 +37,8 @@
 class KeyboardConfiguration;
 class KeyMapHookTarget;
 class MessageBoxes;
+class QKeyEvent;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
@@ -67,19 +69,23 @@ public:
     ~CVelaDialogKeyMapSettings() override;
 
     // Seams for recording keys. Each is observed, not owned, and must outlive the dialog; null
-    // restores the real one (the library's capture, steady_clock, Qt's message boxes).
+    // restores the real one (the library's capture, Qt's message boxes).
     void setKeyCapture(KeyCapture* capture);
-    void setClock(MillisecondClock clock);
     void setMessageBoxes(MessageBoxes* boxes);
-    // Whether the keyboard capture is installed for this dialog now.
-    bool captureInstalled() const { return captureInstalled_; }
+    // Where the keys of the recording running come from; None while nothing is installed.
+    CaptureSource captureSource() const { return captureSource_; }
+    bool captureInstalled() const { return captureSource_ != CaptureSource::None; }
+    // The note shown while keys come from the dialog's own window: which keys the desktop may
+    // keep, and where to find the keys that cannot be pressed.
+    QLabel* captureNote() const { return captureNote_; }
     // The mouse-action menu last opened over a record row of the Macro page, while it exists.
     QMenu* mouseActionMenu() const;
     // Runs a command of the mouse-action menu (KeyAssignmentEditor::MouseMenuCommand) on the
     // row it was opened over. Other ids are ignored.
     void runMouseActionCommand(int command);
-    // A key stroke of the keyboard capture, handed over on the GUI thread (KeyMapHookTarget).
-    void hookedKey(std::uint32_t wParam, std::uint32_t lParam);
+    // A key stroke of the keyboard capture that happened at `time`, handed over on the GUI
+    // thread (KeyMapHookTarget).
+    void hookedKey(std::uint32_t wParam, std::uint32_t lParam, KeyEventTime time);
 
     // Shows page index + 1 (index 0..6); other indices are ignored.
     void showPage(int index);
@@ -177,8 +183,13 @@ private:
     bool installCapture();
     void uninstallCapture();
     void releaseCapture();
+    // Shows or hides the note on the window's own keys (and the tip it covers).
+    void showCaptureNote(bool shown);
+    // A key event of the window while keys come from it, handed to the capture.
+    void feedWindowKey(const QKeyEvent& key);
+    // Takes the window's key events while keys come from it; true for an event taken.
+    bool filterWindowKey(QObject* watched, QEvent* event);
     KeyCapture& capture() const;
-    std::int64_t now() const;
     MessageBoxes& messageBoxes() const;
     void showMessage(const QString& text);
     // Asks `question` when there is one, the safe answer the default; true when the edit may
@@ -203,6 +214,7 @@ private:
     QLineEdit* delayEdit_ = nullptr;
     QLineEdit* renameEdit_ = nullptr;
     QPlainTextEdit* comboText_ = nullptr;
+    QLabel* captureNote_ = nullptr;
     CSkinScrollBar* listScroll_ = nullptr;
     CSkinScrollBar* recordScroll_ = nullptr;
 
@@ -213,11 +225,10 @@ private:
     // Recording keys.
     std::unique_ptr<KeyCapture> libraryCapture_;
     KeyCapture* capture_ = nullptr;
-    MillisecondClock clock_;
     std::unique_ptr<MessageBoxes> qtMessages_;
     MessageBoxes* messages_ = nullptr;
     std::unique_ptr<KeyMapHookTarget> hookTarget_;
-    bool captureInstalled_ = false;
+    CaptureSource captureSource_ = CaptureSource::None;
     int menuTargetItem_ = -1;                    // item index of the right-clicked record row
     QPointer<QMenu> mouseMenu_;
 };

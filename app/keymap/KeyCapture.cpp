@@ -19,11 +19,31 @@ constexpr int kReleaseBit = 512;
 
 }  // namespace
 
-bool LibraryKeyCapture::install(IHookTarget* target) { return InstallHook(target); }
+LibraryKeyCapture::WindowKeys LibraryKeyCapture::windowKeysOn(std::string_view platformName) {
+    if (platformName == "wayland")
+        return WindowKeys::Always;
+    if (platformName == "xcb")
+        return WindowKeys::WhenRefused;
+    return WindowKeys::Never;
+}
+
+CaptureSource LibraryKeyCapture::install(IHookTarget* target) {
+    // On Wayland an X display may still be there (Xwayland), but a grab of it would only see
+    // the keys meant for X clients.
+    if (windowKeys_ != WindowKeys::Always && InstallHook(target))
+        return CaptureSource::Desktop;
+    if (windowKeys_ != WindowKeys::Never && InstallWindowKeys(target))
+        return CaptureSource::Window;
+    return CaptureSource::None;
+}
 
 void LibraryKeyCapture::uninstall() { UninstallHook(); }
 
-bool LibraryKeyCapture::isAvailable() const { return IsHookAvailable(); }
+void LibraryKeyCapture::feedWindowKey(std::uint32_t xKeycode, bool release, KeyEventTime time) {
+    FeedWindowKey(xKeycode, release, time);
+}
+
+bool LibraryKeyCapture::isAvailable() const { return windowKeys_ != WindowKeys::Never || IsHookAvailable(); }
 
 #if defined(_WIN32)
 int LibraryKeyCapture::keyState(int vk) const { return static_cast<unsigned short>(GetKeyState(vk)); }
@@ -34,9 +54,10 @@ int LibraryKeyCapture::keyState(int) const { return 0; }
 bool LibraryKeyCapture::isDownNow(int) const { return false; }
 #endif
 
-std::int64_t steadyMilliseconds() {
+KeyEventTime steadyEventTime() {
     using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    // Only differences count, so the clock may wrap as the desktop's event clocks do.
+    return static_cast<KeyEventTime>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 DecodedKey decodeHookedKey(std::uint32_t wParam, std::uint32_t lParam, const KeyCapture& states,

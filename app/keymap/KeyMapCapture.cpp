@@ -3,9 +3,17 @@
 // ends the mode again (see dispatchClick), and so does every way the dialog closes. The
 // capture's key strokes arrive through KeyMapHookTarget as queued calls on the GUI thread;
 // what each does to the recording is the editor's business, the dialog repaints and reports.
+//
+// Where the desktop offers no capture (Wayland, or an X keyboard another client holds), the
+// dialog's own window is the source: its key events go to the capture instead of to the
+// dialog, and a note says what the desktop may keep for itself.
 
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QWindow>
 
+#include <iterator>
 #include <optional>
 
 #include "KeyMapHookTarget.h"
@@ -21,6 +29,20 @@ ShiftSideMemory& shiftMemory() {
     return memory;
 }
 
+constexpr SkinText kCaptureHeld{"现在无法捕获按键：另一个程序占用了键盘。",
+                                "Keys cannot be captured now: another program holds the keyboard."};
+constexpr SkinText kCaptureAbsent{"此处无法捕获按键：桌面不提供键盘捕获。",
+                                  "Keys cannot be captured here: the desktop offers no keyboard capture."};
+// While keys come from the dialog's own window.
+constexpr SkinText kWindowKeysNote{
+    "按键取自本窗口：桌面可能保留部分按键（桌面快捷键、Alt+Tab 等）。无法按下的按键请在多媒体、鼠标、操控键和电源键页选择。",
+    "Keys come from this window: the desktop may keep some for itself (its shortcuts, Alt+Tab). Keys that "
+    "cannot be pressed: see the Multimedia, Mouse, Function and Power pages."};
+
+bool isKeyEvent(const QEvent* event) {
+    return event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+}
+
 }  // namespace
 
 void CVelaDialogKeyMapSettings::setKeyCapture(KeyCapture* capture) {
@@ -28,15 +50,11 @@ void CVelaDialogKeyMapSettings::setKeyCapture(KeyCapture* capture) {
     capture_ = capture;
 }
 
-void CVelaDialogKeyMapSettings::setClock(MillisecondClock clock) { clock_ = std::move(clock); }
-
 void CVelaDialogKeyMapSettings::setMessageBoxes(MessageBoxes* boxes) { messages_ = boxes; }
 
 KeyCapture& CVelaDialogKeyMapSettings::capture() const {
     return capture_ ? *capture_ : *libraryCapture_;
 }
-
-std::int64_t CVelaDialogKeyMapSettings::now() const { return clock_ ? clock_() : steadyMilliseconds(); }
 
 MessageBoxes& CVelaDialogKeyMapSettings::messageBoxes() const { return messages_ ? *messages_ : *qtMessages_; }
 
@@ -50,25 +68,67 @@ bool CVelaDialogKeyMapSettings::confirmed(const std::optional<Confirmation>& que
 }
 
 bool CVelaDialogKeyMapSettings::installCapture() {
-    if (capture().install(hookTarget_.get())) {
-        captureInstalled_ = true;
+    captureSource_ = capture().install(hookTarget_.get());
+    switch (captureSource_) {
+    case CaptureSource::Desktop: return true;
+    case CaptureSource::Window:
+        // Key events reach the window before any of its widgets.
+        if (QWindow* window = windowHandle())
+            window->installEventFilter(this);
+        showCaptureNote(true);
         return true;
+    case CaptureSource::None: break;
     }
     // The Record button does not pretend: say why nothing will be recorded.
-    constexpr SkinText kCaptureHeld{"现在无法捕获按键：另一个程序占用了键盘。",
-                                    "Keys cannot be captured now: another program holds the keyboard."};
-    constexpr SkinText kCaptureAbsent{"此处无法捕获按键：桌面不提供键盘捕获。",
-                                      "Keys cannot be captured here: the desktop offers no keyboard capture."};
     const SkinText& text = capture().isAvailable() ? kCaptureHeld : kCaptureAbsent;
     showMessage(QString::fromUtf8(text.shownIn(language_)));
     return false;
 }
 
 void CVelaDialogKeyMapSettings::uninstallCapture() {
-    if (!captureInstalled_)
+    if (captureSource_ == CaptureSource::None)
         return;
+    if (captureSource_ == CaptureSource::Window) {
+        if (QWindow* window = windowHandle())
+            window->removeEventFilter(this);
+        showCaptureNote(false);
+    }
     capture().uninstall();
-    captureInstalled_ = false;
+    captureSource_ = CaptureSource::None;
+}
+
+void CVelaDialogKeyMapSettings::showCaptureNote(bool shown) {
+    const int page = pageNumber();
+    if (shown && page >= 1 && page <= static_cast<int>(std::size(kKeyMapCaptureNote))) {
+        captureNote_->setGeometry(toQRect(kKeyMapCaptureNote[page - 1]));
+        captureNote_->setText(QString::fromUtf8(kWindowKeysNote.shownIn(language_)));
+    }
+    captureNote_->setVisible(shown);
+    // The Macro page's tip lies where the note shows.
+    items_.item(kKeyMapMacroTip).visible = !shown;
+    update();
+}
+
+void CVelaDialogKeyMapSettings::feedWindowKey(const QKeyEvent& key) {
+    // A held key repeats as a release and a press; the desktop's capture reports the press only.
+    if (key.isAutoRepeat() && key.type() == QEvent::KeyRelease)
+        return;
+    // Without a native key code the event names no physical key (an input method made it up).
+    if (key.nativeScanCode() == 0)
+        return;
+    // The platform stamps its key events; one that carries no time (0, made up by a program)
+    // is timed when the window gets it.
+    const auto stamped = static_cast<KeyEventTime>(key.timestamp());
+    capture().feedWindowKey(key.nativeScanCode(), key.type() == QEvent::KeyRelease,
+                            stamped != 0 ? stamped : steadyEventTime());
+}
+
+bool CVelaDialogKeyMapSettings::filterWindowKey(QObject* watched, QEvent* event) {
+    if (captureSource_ != CaptureSource::Window || watched != windowHandle() || !isKeyEvent(event))
+        return false;
+    // Recorded, never obeyed: Return, Esc, Space or Tab would act on the dialog and its fields.
+    feedWindowKey(static_cast<const QKeyEvent&>(*event));
+    return true;
 }
 
 void CVelaDialogKeyMapSettings::releaseCapture() {
@@ -115,15 +175,21 @@ void CVelaDialogKeyMapSettings::stopRecording() {
     if (!controls)
         return;
     uninstallCapture();
-    editor_.stop();
+    // The releases a macro gets for keys still down are shown at once.
+    if (const int added = editor_.stop(); added != 0) {
+        if (hasRecordScroll())
+            adjustScrollRange(recordScroll_, added);
+        refreshDynamicItems();
+        invalidateItems(controls->firstShown, controls->lastShown);
+    }
     setRecordLook(*controls, false);
     update(toQRect(items_.item(controls->button).rect));
 }
 
-void CVelaDialogKeyMapSettings::hookedKey(std::uint32_t wParam, std::uint32_t lParam) {
+void CVelaDialogKeyMapSettings::hookedKey(std::uint32_t wParam, std::uint32_t lParam, KeyEventTime time) {
     const DecodedKey key = decodeHookedKey(wParam, lParam, capture(), shiftMemory());
     const RecordControls* controls = recordControls(editor_.recording());
-    const CapturedKey captured = editor_.captureKey(key, now());
+    const CapturedKey captured = editor_.captureKey(key, time);
     if (controls && captured.shown) {
         if (captured.rowsAdded != 0 && hasRecordScroll())
             adjustScrollRange(recordScroll_, captured.rowsAdded);

@@ -43,6 +43,11 @@ inline constexpr SkinRect kKeyMapComboListScroll = skinRectAt(358, 137, kKeyMapS
 inline constexpr SkinRect kKeyMapComboRecordScroll = skinRectAt(523, 137, kKeyMapScrollBarPart, 96);  // hidden
 inline constexpr SkinRect kKeyMapListScroll = skinRectAt(181, 115, kKeyMapScrollBarPart, 126);    // Macro, Emulate
 inline constexpr SkinRect kKeyMapRecordScroll = skinRectAt(357, 115, kKeyMapScrollBarPart, 126);  // Macro, Emulate
+// The note shown while keys come from the dialog's own window, on pages 1..3 (the pages that
+// record): below the Uni/Combo page's buttons, beside New and Remove on the Macro and Emulate
+// pages (over the Macro page's tip, hidden meanwhile).
+inline constexpr SkinRect kKeyMapCaptureNote[] = {skinRectAt(30, 280, 518, 32), skinRectAt(186, 254, 362, 58),
+                                                  skinRectAt(186, 254, 362, 58)};
 
 // Ids the dialog dispatches on, and the labels it changes at run time.
 enum KeyMapId : int {
@@ -82,6 +87,7 @@ enum KeyMapId : int {
     kKeyMapMacroStopCaption = 268,
     kKeyMapEmuRecordCaption = 352,
     kKeyMapEmuStopCaption = 353,
+    kKeyMapMacroTip = 269,  // "Tip: Right click to insert mouse actions"
 };
 
 // The catalogue icons that show a tooltip: Multimedia 401..418, Function 601..628, Power 701..703.

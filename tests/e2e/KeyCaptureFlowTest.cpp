@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "KeyDialogSteps.h"
 #include "KeyboardReadBack.h"
 #include "ProgramProcess.h"
 #include "XDesktop.h"
@@ -70,31 +71,16 @@ bool waitGone(const Window& window, std::chrono::milliseconds timeout = 10s) {
     return false;
 }
 
+using e2e::centreOfItem;
 using e2e::clickAt;
+using e2e::clickItem;
+using e2e::itemRect;
 using e2e::pointAt;
-
-QPoint centreOfItem(int id) {
-    for (const SkinItem& item : kKeyMapItems)
-        if (item.id == id)
-            return QPoint((item.rect.left + item.rect.right) / 2, (item.rect.top + item.rect.bottom) / 2);
-    ADD_FAILURE() << "no item " << id;
-    return {};
-}
-
-void clickItem(const Window& dialog, int id) {
-    const QPoint p = centreOfItem(id);
-    clickAt(dialog, p.x(), p.y());
-}
+using e2e::type;
 
 QPoint centreOfKey(int key) {
     const KeyRect& r = kKeyTable[key - 1].rect;
     return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-}
-
-// The user types: xdotool through XTEST, as a real keyboard would.
-void type(const std::string& args) {
-    ASSERT_TRUE(runQuiet("xdotool " + args)) << args;
-    std::this_thread::sleep_for(300ms);
 }
 
 std::filesystem::path screenshotPath(const std::string& name) {
@@ -118,13 +104,6 @@ QImage windowShot(const std::string& name, const Window& w) {
 }
 
 using e2e::differs;
-
-QRect itemRect(int id) {
-    for (const SkinItem& item : kKeyMapItems)
-        if (item.id == id)
-            return QRect(item.rect.left, item.rect.top, item.rect.right - item.rect.left, item.rect.bottom - item.rect.top);
-    return {};
-}
 
 QRect keyRect(int key) {
     const KeyRect& r = kKeyTable[key - 1].rect;
@@ -163,6 +142,19 @@ public:
         drain();
     }
     bool receivesKeyPress(std::chrono::milliseconds timeout) { return waitForEvent(XCB_KEY_PRESS, timeout); }
+    // Takes the whole keyboard, as a program with a keyboard grab of its own does; whether the
+    // server granted it.
+    bool grabKeyboard() {
+        xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(
+            c_, xcb_grab_keyboard(c_, 0, window_, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
+        const bool granted = reply != nullptr && reply->status == XCB_GRAB_STATUS_SUCCESS;
+        free(reply);
+        return granted;
+    }
+    void ungrabKeyboard() {
+        xcb_ungrab_keyboard(c_, XCB_CURRENT_TIME);
+        free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));  // done when this returns
+    }
 
 private:
     void drain() {
@@ -266,10 +258,7 @@ TEST_F(KeyCaptureFlow, RecordedKeysCombinationsMacrosAndEmulationsReachTheKeyboa
     // A combination: Combo, New (its name is committed by the next click), Record, the keys.
     dialog = openKey(30);
     ASSERT_TRUE(dialog);
-    clickItem(*dialog, kKeyMapCombo);
-    clickItem(*dialog, kKeyMapComboNew);
-    clickItem(*dialog, kKeyMapComboRecord);
-    clickItem(*dialog, kKeyMapComboRecord);
+    e2e::startRecordingIntoNewEntry(*dialog, e2e::ListPage::Combo);
     type("keydown Control_L keydown Alt_L key Delete keyup Alt_L keyup Control_L");
     windowShot("capture-combo-recording", *dialog);
     clickItem(*dialog, kKeyMapComboRecord);
@@ -278,10 +267,7 @@ TEST_F(KeyCaptureFlow, RecordedKeysCombinationsMacrosAndEmulationsReachTheKeyboa
     // A macro: A down, a pause, A up, timed by the program.
     dialog = openKey(31);
     ASSERT_TRUE(dialog);
-    clickItem(*dialog, kKeyMapFirstTab + 1);
-    clickItem(*dialog, kKeyMapMacroNew);
-    clickItem(*dialog, kKeyMapMacroRecord);
-    clickItem(*dialog, kKeyMapMacroRecord);
+    e2e::startRecordingIntoNewEntry(*dialog, e2e::ListPage::Macro);
     windowShot("capture-macro-recording", *dialog);
     type("keydown a sleep 0.4 keyup a");
     clickItem(*dialog, kKeyMapMacroRecord);
@@ -291,10 +277,7 @@ TEST_F(KeyCaptureFlow, RecordedKeysCombinationsMacrosAndEmulationsReachTheKeyboa
     // An emulation: A, B, A typed one after another.
     dialog = openKey(32);
     ASSERT_TRUE(dialog);
-    clickItem(*dialog, kKeyMapFirstTab + 2);
-    clickItem(*dialog, kKeyMapEmuNew);
-    clickItem(*dialog, kKeyMapEmuRecord);
-    clickItem(*dialog, kKeyMapEmuRecord);
+    e2e::startRecordingIntoNewEntry(*dialog, e2e::ListPage::Emulation);
     type("key a b a");
     windowShot("capture-emulation-recording", *dialog);
     clickItem(*dialog, kKeyMapEmuRecord);
@@ -314,6 +297,62 @@ TEST_F(KeyCaptureFlow, RecordedKeysCombinationsMacrosAndEmulationsReachTheKeyboa
     EXPECT_EQ(reader.events[32][0].items(), (Names{"A", "B", "A"}));
     ASSERT_EQ(reader.kindOf(31, 0), KeyFunctionKind::Macro);
     e2e::expectPausedA(reader.events[31][0].items(), 350, 700);  // the pause was 400 ms
+}
+
+// The keyboard plays a macro's steps as they stand: a recording stopped while Shift is still
+// held gets Shift's release, and the user is told.
+TEST_F(KeyCaptureFlow, AMacroStoppedWithAKeyHeldGetsItsRelease) {
+    auto dialog = openKey(31);
+    ASSERT_TRUE(dialog);
+    e2e::startRecordingIntoNewEntry(*dialog, e2e::ListPage::Macro);
+    type("keydown Shift_L key a");
+    const QImage beforeStop = windowShot("capture-held-recording", *dialog);
+    clickItem(*dialog, kKeyMapMacroRecord);  // stopped with Shift down
+    type("keyup Shift_L");
+    const auto note = waitFor("KelvaneX30", [](const Window& w) { return !isMain(w); }, 5s);
+    ASSERT_TRUE(note) << "no note on the release added";
+    screenshot("capture-held-note");
+    runQuiet("xdotool windowfocus " + note->id);
+    type("key Return");
+    const QImage recorded = windowShot("capture-held-recorded", *dialog);
+    EXPECT_TRUE(differs(beforeStop, recorded, itemRect(kKeyMapMacroRecordRow + 6))) << "the release added is not shown";
+    ok(*dialog);
+    writeKeys();
+
+    KeyboardConfiguration reader;
+    readBack(reader);
+    ASSERT_EQ(reader.kindOf(31, 0), KeyFunctionKind::Macro);
+    e2e::expectShiftReleasedAfterA(reader.events[31][0].items());
+}
+
+// Another program holds the keyboard when Record is clicked, so the grab is refused: the
+// dialog records the keys its own window gets once that program lets go, and says so.
+TEST_F(KeyCaptureFlow, WhileAnotherClientHoldsTheKeyboardTheDialogsOwnKeysAreRecorded) {
+    OtherClient other;
+    ASSERT_TRUE(other.open());
+    auto dialog = openKey(29);
+    ASSERT_TRUE(dialog);
+    const QImage idle = windowShot("capture-grabbed-idle", *dialog);
+    ASSERT_TRUE(other.grabKeyboard());
+    clickItem(*dialog, kKeyMapSingleRecord);
+    const QImage recording = windowShot("capture-grabbed-recording", *dialog);
+    const SkinRect note = kKeyMapCaptureNote[0];
+    EXPECT_TRUE(differs(idle, recording, QRect(QPoint(note.left, note.top), QPoint(note.right, note.bottom))))
+        << "no note on the keys the desktop keeps";
+    EXPECT_TRUE(visibleWindows("KelvaneX30").size() == 1) << "a message box instead of the recording";
+    other.ungrabKeyboard();
+    runQuiet("xdotool windowfocus " + dialog->id);  // no window manager gives it the focus here
+    type("key b");
+    const QImage captured = windowShot("capture-grabbed-B", *dialog);
+    EXPECT_TRUE(differs(recording, captured, itemRect(kKeyMapSingleKeyName))) << "the key was not recorded";
+    clickItem(*dialog, kKeyMapSingleRecord);
+    ok(*dialog);
+    writeKeys();
+
+    KeyboardConfiguration reader;
+    readBack(reader);
+    EXPECT_EQ(reader.kindOf(29, 0), KeyFunctionKind::Single);
+    EXPECT_EQ(reader.code[29][0], 60) << "B";
 }
 
 TEST_F(KeyCaptureFlow, NoOtherClientGetsKeysWhileTheCaptureRunsNorAfterTheProgramEnds) {
@@ -389,10 +428,7 @@ TEST_F(KeyCaptureFlow, AMultimediaFunctionIsShownOnTheKeyWrittenAndReadBack) {
 TEST_F(KeyCaptureFlow, TheMouseActionMenuWorksWhileAMacroRecords) {
     auto dialog = openKey(31);
     ASSERT_TRUE(dialog);
-    clickItem(*dialog, kKeyMapFirstTab + 1);
-    clickItem(*dialog, kKeyMapMacroNew);
-    clickItem(*dialog, kKeyMapMacroRecord);
-    clickItem(*dialog, kKeyMapMacroRecord);
+    e2e::startRecordingIntoNewEntry(*dialog, e2e::ListPage::Macro);
     type("key a");
     // Right-click the first record row; the menu opens at the pointer, its first entry
     // (Left Click) opens the submenu whose first command is Press.

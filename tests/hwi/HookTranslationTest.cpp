@@ -12,6 +12,7 @@
 #include "hwi/KeyboardHook.h"
 #include "hwi/src/X11KeyTable.h"
 #include "model/KeyCodeTables.h"
+#include "tests/hwi/KeySequenceCases.h"
 
 std::ostream& operator<<(std::ostream& os, const HookedKey& k) {
     return os << std::hex << "{0x" << k.wParam << ", 0x" << k.lParam << "}" << std::dec;
@@ -149,15 +150,8 @@ TEST(XKeycodeTable, EveryMappedKeyHasACatalogueName) {
     }
 }
 
-// A sequence of X key events through the translator, as WM_HOOKED_KEY parameters.
-struct SequenceCase {
-    const char* name;
-    std::vector<std::pair<unsigned, bool>> events;  // X key code, release
-    std::vector<HookedKey> expected;
-    std::vector<unsigned> heldAtStart;  // X key codes down when the capture starts
-};
-
-std::ostream& operator<<(std::ostream& os, const SequenceCase& c) { return os << c.name; }
+// Sequences of X key events through the translator, as WM_HOOKED_KEY parameters.
+using key_sequences::SequenceCase;
 
 class XKeyEvents : public ::testing::TestWithParam<SequenceCase> {};
 
@@ -221,40 +215,7 @@ TEST(WindowKeys, NeedATargetAndEndWithUninstall) {
     EXPECT_EQ(target.keys, (std::vector<HookedKey>{{0x41, 0}}));
 }
 
-constexpr unsigned kA = 38, kX = 53, kCtrlL = 37, kCtrlR = 105, kAltL = 64, kAltR = 108,
-                   kDel = 119, kF10 = 76, kShiftL = 50, kShiftR = 62;
-constexpr bool kDown = false, kUp = true;
-
-INSTANTIATE_TEST_SUITE_P(
-    Sequences, XKeyEvents,
-    ::testing::Values(
-        SequenceCase{"A", {{kA, kDown}, {kA, kUp}}, {{0x41, 0}, {0x80000041, 0}}, {}},
-        SequenceCase{"LeftAlt_alone_is_system_both_ways",
-                     {{kAltL, kDown}, {kAltL, kUp}},
-                     {{0x400000A4, 0}, {0xC00000A4, 0}}, {}},
-        SequenceCase{"Alt_X_system",
-                     {{kAltL, kDown}, {kX, kDown}, {kX, kUp}, {kAltL, kUp}},
-                     {{0x400000A4, 0}, {0x40000058, 0}, {0xC0000058, 0}, {0xC00000A4, 0}}, {}},
-        SequenceCase{"RightAlt_released_key_after_is_plain",
-                     {{kAltR, kDown}, {kAltR, kUp}, {kA, kDown}},
-                     {{0x400000A5, kExt}, {0xC00000A5, kExt}, {0x41, 0}}, {}},
-        SequenceCase{"Ctrl_Alt_Delete_not_system",
-                     {{kCtrlL, kDown}, {kAltL, kDown}, {kDel, kDown}, {kDel, kUp},
-                      {kAltL, kUp}, {kCtrlL, kUp}},
-                     {{0xA2, 0}, {0xA4, 0}, {0x2E, kExt}, {0x8000002E, kExt},
-                      {0x800000A4, 0}, {0x800000A2, 0}}, {}},
-        SequenceCase{"RightCtrl_extended", {{kCtrlR, kDown}, {kCtrlR, kUp}},
-                     {{0xA3, kExt}, {0x800000A3, kExt}}, {}},
-        SequenceCase{"F10_always_system", {{kCtrlL, kDown}, {kF10, kDown}, {kF10, kUp}},
-                     {{0xA2, 0}, {0x40000079, 0}, {0xC0000079, 0}}, {}},
-        SequenceCase{"Shift_sides", {{kShiftL, kDown}, {kShiftR, kDown}, {kShiftL, kUp}},
-                     {{0xA0, 0}, {0xA1, 0}, {0x800000A0, 0}}, {}},
-        // A held key repeats its press; the repeats are presses again, as on the platform.
-        SequenceCase{"held_key_repeats_press", {{kA, kDown}, {kA, kDown}, {kA, kUp}},
-                     {{0x41, 0}, {0x41, 0}, {0x80000041, 0}}, {}},
-        // Alt held before the capture started still makes the next key a system key.
-        SequenceCase{"Alt_held_at_start", {{kA, kDown}, {kAltL, kUp}, {kA, kUp}},
-                     {{0x40000041, 0}, {0xC00000A4, 0}, {0x80000041, 0}}, {kAltL}}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sequences, XKeyEvents, ::testing::ValuesIn(key_sequences::cases()),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -71,8 +71,12 @@ TEST(DecodingShift, ReleasesCompareWithTheStatesSavedAtTheLastRelease) {
 }
 
 TEST(RecordedDelay, IsTheTimeSinceThePreviousKeyWithinZeroTo6000) {
-    struct { std::int64_t now, previous, expected; } cases[] = {
+    struct { KeyEventTime now, previous; std::int64_t expected; } cases[] = {
         {1040, 1000, 40}, {1000, 1000, 0}, {7000, 1000, 6000}, {11000, 1000, 6000}, {900, 1000, 0},
+        // The event clock wraps after 49.7 days; a gap across the wrap is still a gap.
+        {0x00000018u, 0xFFFFFFF0u, 40}, {0x00002000u, 0xFFFFFFF0u, 6000}, {0xFFFFFFF0u, 0x00000018u, 0},
+        // Far apart in either direction (the clock's whole range): never a negative delay.
+        {0x80000000u, 0, 0}, {0x7FFFFFFFu, 0, 6000},
     };
     for (const auto& c : cases)
         EXPECT_EQ(clampedDelay(c.now, c.previous), c.expected) << c.now << " - " << c.previous;

@@ -38,33 +38,44 @@ inline QPoint centreOf(int id) {
 }
 
 // The keyboard capture as the dialog sees it, without a display: it records what the dialog
-// installs and lets the test type, posting through the installed target as the library's
-// capture thread would. Typing with nothing installed reaches nobody.
+// installs and lets the test type, posting through the installed target with the key's time
+// as the library's capture thread would. Typing with nothing installed reaches nobody. As a
+// window's own keys (source Window) it keeps what the dialog feeds it.
 class FakeKeyCapture final : public KeyCapture {
 public:
     static constexpr std::uint32_t kUp = 0x80000000u;
     static constexpr std::uint32_t kExtended = 0x01000000u;
 
-    bool install(IHookTarget* t) override {
+    struct FedKey {
+        std::uint32_t xKeycode;
+        bool release;
+        KeyEventTime time;
+        friend bool operator==(const FedKey&, const FedKey&) = default;
+    };
+
+    CaptureSource install(IHookTarget* t) override {
         ++installs;
         if (refuse)
-            return false;
+            return CaptureSource::None;
         target = t;
-        return true;
+        return source;
     }
     void uninstall() override {
         ++uninstalls;
         target = nullptr;
+    }
+    void feedWindowKey(std::uint32_t xKeycode, bool release, KeyEventTime at) override {
+        fed.push_back({xKeycode, release, at});
     }
     bool isAvailable() const override { return available; }
     int keyState(int vk) const override { return vk == 160 ? leftShiftState : vk == 161 ? rightShiftState : 0; }
     bool isDownNow(int vk) const override { return (vk == 160 && leftShiftDown) || (vk == 161 && rightShiftDown); }
 
     bool installed() const { return target != nullptr; }
-    // One WM_HOOKED_KEY, handled by the dialog's event loop before this returns.
+    // One WM_HOOKED_KEY at `time`, handled by the dialog's event loop before this returns.
     void post(std::uint32_t wParam, std::uint32_t lParam = 0) {
         if (target)
-            target->postHookedKey(wParam, lParam);
+            target->postHookedKeyAt(wParam, lParam, time);
         QCoreApplication::processEvents();
     }
     void press(int vk, std::uint32_t lParam = 0) { post(static_cast<std::uint32_t>(vk), lParam); }
@@ -77,8 +88,11 @@ public:
     IHookTarget* target = nullptr;
     int installs = 0;
     int uninstalls = 0;
-    bool refuse = false;     // another client holds the keyboard
+    bool refuse = false;     // no capture now: another client holds the keyboard
     bool available = true;   // a display to capture on
+    CaptureSource source = CaptureSource::Desktop;
+    std::vector<FedKey> fed;
+    KeyEventTime time = 100000;  // the event clock the keys are stamped with
     int leftShiftState = 0, rightShiftState = 0;
     bool leftShiftDown = false, rightShiftDown = false;
 };
@@ -93,7 +107,6 @@ protected:
     CVelaDialogKeyMapSettings& open() {
         dialog = std::make_unique<CVelaDialogKeyMapSettings>(config, testSkin());
         dialog->setKeyCapture(&keys);
-        dialog->setClock([this] { return clockMs; });
         dialog->setMessageBoxes(&messages);
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
@@ -113,12 +126,11 @@ protected:
     // Whether the dialog records into `kind` now.
     bool recording(Recording kind) const { return dialog->editor().recording() == kind; }
 
-    // Moves the dialog's clock on.
-    void wait(std::int64_t ms) { clockMs += ms; }
+    // Moves the clock of the keys typed on.
+    void wait(KeyEventTime ms) { keys.time += ms; }
 
     // Declared before the dialog, which observes them until it is gone.
     FakeKeyCapture keys;
     FakeMessageBoxes messages;
-    std::int64_t clockMs = 100000;
     std::unique_ptr<CVelaDialogKeyMapSettings> dialog;
 };

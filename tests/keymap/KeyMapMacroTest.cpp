@@ -45,6 +45,20 @@ TEST_F(MacroPage, ThePauseBetweenTwoEventsIsRecordedAsADelay) {
     EXPECT_EQ(stored(), (Names{"A Down", "<40 ms>", "A UP"}));
 }
 
+TEST_F(MacroPage, AKeyStillDownWhenTheRecordingStopsIsReleasedAtOnceAndSaidSo) {
+    openWith(Names{});
+    record();
+    keys.press(0xA0);  // Left Shift, still down at the stopping click
+    wait(30);
+    keys.stroke(0x41);
+    click(kKeyMapMacroRecord);
+    const Names expected{"Left SHIFT Down", "<30 ms>", "A Down", "<0 ms>", "A UP", "<0 ms>", "Left SHIFT UP"};
+    EXPECT_EQ(stored(), expected);
+    EXPECT_EQ(dialog->itemText(kKeyMapMacroRecordRow + 6), "Left SHIFT UP") << "shown at once";
+    ASSERT_EQ(messages.texts().size(), 1u);
+    EXPECT_TRUE(messages.texts()[0].endsWith("no key pressed: Left SHIFT.")) << messages.texts()[0].toStdString();
+}
+
 TEST_F(MacroPage, APauseLongerThanSixSecondsIsRecordedAs6000) {
     openWith(Names{});
     record();

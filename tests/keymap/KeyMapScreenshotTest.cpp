@@ -84,6 +84,7 @@ class BoxScreenshot : public KeyMapDialogTest,
                       public ::testing::WithParamInterface<std::tuple<BoxCase, const char*>> {
 public:
     using KeyMapDialogTest::click;
+    using KeyMapDialogTest::keys;
     CVelaDialogKeyMapSettings& shown() { return *dialog; }
     void rightClick(int id) { QTest::mouseClick(dialog->windowHandle(), Qt::RightButton, {}, centreOf(id)); }
     void strokes(int count) {
@@ -201,7 +202,16 @@ INSTANTIATE_TEST_SUITE_P(
             BoxCase{"macro-full", Lists::ThreeEach, [](BoxScreenshot& box) { recordOn(box, 91, kKeyMapMacroRecord, 66); },
                     "at most 127 entries", "最多容纳 127 项"},
             BoxCase{"emulation-full", Lists::ThreeEach, [](BoxScreenshot& box) { recordOn(box, 92, kKeyMapEmuRecord, 7); },
-                    "at most 6 keys", "最多包含 6 个按键"}),
+                    "at most 6 keys", "最多包含 6 个按键"},
+            BoxCase{"releases-added", Lists::ThreeEach,
+                    [](BoxScreenshot& box) {
+                        box.click(91);
+                        box.click(kKeyMapMacroRecord);
+                        box.keys.press(0xA0);  // Left Shift, still down at the stopping click
+                        box.strokes(1);
+                        box.click(kKeyMapMacroRecord);
+                    },
+                    "no key pressed: Left SHIFT.", "以免宏让按键一直按着：Left SHIFT。"}),
         ::testing::Values("en-US", "zh-CN")),
     [](const auto& shown) {
         std::string name = std::string(std::get<0>(shown.param).name) +

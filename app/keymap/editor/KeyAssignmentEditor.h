@@ -220,13 +220,16 @@ public:
     // tracking starts afresh. False (nothing changed) when it may not.
     bool start(Recording kind);
     // Ends the recording running, its record kept in the selected entry. Nothing without one.
-    void stop();
-    // What the recording that ended last could not take because the record was full, as a
-    // note in `language`; none when it took every key (and while a recording runs).
-    std::optional<std::string> recordingLimitNote(std::string_view language) const;
-    // A key stroke of the capture at `time` (milliseconds on a steady clock). A macro records
-    // the time since the previous key as a delay.
-    CapturedKey captureKey(const DecodedKey& key, std::int64_t time);
+    // A macro that ends with keys down gets their releases (see releaseKeysLeftDown). Returns
+    // how many entries that changed the record by (0 for everything else).
+    int stop();
+    // What the recording that ended last did on its own, as a note in `language`: the keys it
+    // could not take because the record was full, and the releases a macro got for keys still
+    // down at its end. None when there is nothing to say (and while a recording runs).
+    std::optional<std::string> recordingNote(std::string_view language) const;
+    // A key stroke of the capture that happened at `time`. A macro records the time since the
+    // previous key as a delay.
+    CapturedKey captureKey(const DecodedKey& key, KeyEventTime time);
 
     // ---- The Macro page's editing (KeyAssignmentRecording.cpp) ----
 
@@ -278,6 +281,12 @@ private:
     std::vector<std::string>* setAsideDelays();
     // Cuts the macro to its limit; how many entries went.
     int cutMacroToLimit();
+    // The keyboard plays a macro's steps as they stand, so a key pressed in it and never
+    // released would stay pressed: every key the macro leaves down gets its release at its
+    // end, the last pressed first, each after "<0 ms>" without Auto. When the releases do not
+    // fit, the macro's last events make room (counted with the keys the record left out).
+    // Returns the change of the entry count.
+    int releaseKeysLeftDown();
 
     CapturedKey captureSingle(const DecodedKey& key);
     CapturedKey captureCombo(const DecodedKey& key);
@@ -313,11 +322,13 @@ private:
     // Per entry of macroList_, the delays that turning Auto on took out of it, in order.
     std::vector<std::vector<std::string>> setAsideDelays_;
     Recording recording_ = Recording::None;
-    // The recording that ended last, and how many keys it left out because it was full.
+    // The recording that ended last, how many keys it left out because it was full, and the
+    // keys whose releases it added at its end (their names, in the order added).
     Recording lastRecording_ = Recording::None;
     int keysLeftOut_ = 0;
+    std::vector<std::string> releasesAdded_;
     // The key tracking of the recording running.
-    std::optional<std::int64_t> lastEventTime_;  // none before the first key
+    std::optional<KeyEventTime> lastEventTime_;  // none before the first key
     int lastEventCode_ = -1;
     std::array<bool, 256> keyIsDown_{};
 };

@@ -4,7 +4,9 @@
 #include "KeyAssignmentEditor.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "KeyAssignmentTexts.h"
 #include "model/KeyboardConfiguration.h"
@@ -21,6 +23,33 @@ constexpr int kWheelUp = 133;
 constexpr int kWheelDown = 134;
 
 bool isDelayEntry(const std::string& entry) { return !entry.empty() && entry.front() == '<'; }
+
+// A key event of a macro is the key's name with its direction (KeyCatalogue::nameOfHostCode);
+// mouse entries and keys without a name have none.
+constexpr std::string_view kPressSuffix = " Down";
+constexpr std::string_view kReleaseSuffix = " UP";
+
+// The key `entry` presses or releases, without the direction; empty for any other entry.
+std::string_view keyOf(std::string_view entry, std::string_view suffix) {
+    if (entry.size() <= suffix.size() || entry.substr(entry.size() - suffix.size()) != suffix)
+        return {};
+    return entry.substr(0, entry.size() - suffix.size());
+}
+
+// The keys the entries leave down, in the order they were pressed: pressed and not released
+// after.
+std::vector<std::string> keysLeftDown(const std::vector<std::string>& entries) {
+    std::vector<std::string> down;
+    for (const std::string& entry : entries) {
+        if (const std::string_view pressed = keyOf(entry, kPressSuffix); !pressed.empty()) {
+            down.emplace_back(pressed);
+        } else if (const std::string_view released = keyOf(entry, kReleaseSuffix); !released.empty()) {
+            if (const auto it = std::find(down.begin(), down.end(), released); it != down.end())
+                down.erase(it);
+        }
+    }
+    return down;
+}
 
 std::string delayEntry(std::int64_t milliseconds) { return "<" + std::to_string(milliseconds) + " ms>"; }
 
@@ -72,6 +101,7 @@ bool KeyAssignmentEditor::start(Recording kind) {
     recording_ = kind;
     lastRecording_ = Recording::None;
     keysLeftOut_ = 0;
+    releasesAdded_.clear();
     keyIsDown_.fill(false);
     lastEventCode_ = -1;
     lastEventTime_.reset();
@@ -103,34 +133,77 @@ bool KeyAssignmentEditor::start(Recording kind) {
     return true;
 }
 
-void KeyAssignmentEditor::stop() {
+int KeyAssignmentEditor::stop() {
+    int countChange = 0;
     switch (recording_) {
     case Recording::Combo: keepRecord(comboList_, comboRecord_); break;
-    case Recording::Macro: keepRecord(macroList_, macroRecord_); break;
+    case Recording::Macro:
+        countChange = releaseKeysLeftDown();
+        keepRecord(macroList_, macroRecord_);
+        break;
     case Recording::Emulation: keepRecord(emuList_, emuRecord_); break;
     case Recording::Single:
     case Recording::None: break;
     }
     lastRecording_ = recording_;
     recording_ = Recording::None;
+    return countChange;
 }
 
-std::optional<std::string> KeyAssignmentEditor::recordingLimitNote(std::string_view language) const {
-    if (keysLeftOut_ == 0)
-        return std::nullopt;
-    const SkinText* text = nullptr;
+int KeyAssignmentEditor::releaseKeysLeftDown() {
+    std::vector<std::string> down = keysLeftDown(macroRecord_.items());
+    if (down.empty())
+        return 0;
+    const int before = macroRecord_.count();
+    // A delay that no event follows (its event found the record full) has nothing to time.
+    while (!macroRecord_.empty() && isDelayEntry(macroRecord_.items().back()))
+        macroRecord_.removeAtRow(KeyEventList::kAppendRow);
+    const std::size_t perRelease = macroRecord_.isAutoInterval() ? 1 : 2;
+    while (!down.empty() && static_cast<std::size_t>(macroRecord_.count()) + perRelease * down.size() >
+                                static_cast<std::size_t>(macroLimit())) {
+        // The last event goes, with the delay before it; which keys are down changes with it.
+        macroRecord_.removeAtRow(KeyEventList::kAppendRow);
+        ++keysLeftOut_;
+        while (!macroRecord_.empty() && isDelayEntry(macroRecord_.items().back()))
+            macroRecord_.removeAtRow(KeyEventList::kAppendRow);
+        down = keysLeftDown(macroRecord_.items());
+    }
+    for (auto key = down.rbegin(); key != down.rend(); ++key) {
+        if (!macroRecord_.isAutoInterval() && !macroRecord_.empty())
+            macroRecord_.setOrAppend(KeyEventList::kAppendRow, kZeroDelay);
+        macroRecord_.setOrAppend(KeyEventList::kAppendRow, *key + std::string(kReleaseSuffix));
+        releasesAdded_.push_back(*key);
+    }
+    return macroRecord_.count() - before;
+}
+
+std::optional<std::string> KeyAssignmentEditor::recordingNote(std::string_view language) const {
+    std::string note;
+    const SkinText* full = nullptr;
     int limit = 0;
     switch (lastRecording_) {
-    case Recording::Combo: text = &keymap_texts::kComboFull; limit = kMaxComboKeys; break;
-    case Recording::Macro: text = &keymap_texts::kMacroFull; limit = macroLimit(); break;
-    case Recording::Emulation: text = &keymap_texts::kEmulationFull; limit = kMaxEmulationKeys; break;
+    case Recording::Combo: full = &keymap_texts::kComboFull; limit = kMaxComboKeys; break;
+    case Recording::Macro: full = &keymap_texts::kMacroFull; limit = macroLimit(); break;
+    case Recording::Emulation: full = &keymap_texts::kEmulationFull; limit = kMaxEmulationKeys; break;
     case Recording::Single:
     case Recording::None: return std::nullopt;
     }
-    return keymap_texts::fillIn(text->shownIn(language), {std::to_string(limit), std::to_string(keysLeftOut_)});
+    if (keysLeftOut_ > 0)
+        note = keymap_texts::fillIn(full->shownIn(language), {std::to_string(limit), std::to_string(keysLeftOut_)});
+    if (!releasesAdded_.empty()) {
+        std::string keys;
+        for (const std::string& key : releasesAdded_)
+            keys += (keys.empty() ? "" : ", ") + key;
+        if (!note.empty())
+            note += "\n\n";
+        note += keymap_texts::fillIn(keymap_texts::kReleasesAdded.shownIn(language), {keys});
+    }
+    if (note.empty())
+        return std::nullopt;
+    return note;
 }
 
-CapturedKey KeyAssignmentEditor::captureKey(const DecodedKey& key, std::int64_t time) {
+CapturedKey KeyAssignmentEditor::captureKey(const DecodedKey& key, KeyEventTime time) {
     const std::int64_t elapsed = lastEventTime_ ? clampedDelay(time, *lastEventTime_) : 0;
     CapturedKey result;
     switch (recording_) {

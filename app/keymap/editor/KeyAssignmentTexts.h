@@ -77,6 +77,11 @@ inline constexpr SkinText kEmulationFull{"一个模拟击键最多包含 %1 个�
                                          "An emulation holds at most %1 keys: the keys pressed after that "
                                          "were not recorded (%2)."};
 
+// A macro whose recording ended with keys down got their releases at its end. %1: the keys.
+inline constexpr SkinText kReleasesAdded{"录制结束时仍按下的按键已在宏的末尾加上释放，以免宏让按键一直按着：%1。",
+                                         "Keys still down when the recording ended were given their release at the end "
+                                         "of the macro, so that it leaves no key pressed: %1."};
+
 // `pattern` with %1, %2 ... replaced by the values in order; a marker without a value stays.
 inline std::string fillIn(std::string_view pattern, std::initializer_list<std::string> values) {
     std::string text;

@@ -41,8 +41,17 @@ protected:
         return *editor;
     }
 
+    // Opens on the Macro page with one empty macro, Auto as given, and records into it.
+    KeyAssignmentEditor& recordingMacro(bool autoInterval) {
+        KeyEventList content(9);
+        content.setAutoInterval(autoInterval);
+        openWithEntries(KeyMapPage::Macro, content);
+        EXPECT_TRUE(editor->start(Recording::Macro));
+        return *editor;
+    }
+
     // Captures the keys at the editor's clock, which moves on by `step` after each.
-    void type(const std::vector<DecodedKey>& keys, std::int64_t step = 0) {
+    void type(const std::vector<DecodedKey>& keys, KeyEventTime step = 0) {
         for (const DecodedKey& key : keys) {
             last = editor->captureKey(key, clockMs);
             clockMs += step;
@@ -50,6 +59,6 @@ protected:
     }
 
     std::optional<KeyAssignmentEditor> editor;
-    std::int64_t clockMs = 100000;
+    KeyEventTime clockMs = 100000;
     CapturedKey last;
 };

@@ -430,16 +430,16 @@ TEST_P(LimitNote, SaysHowManyKeysWereLeftOut) {
     ASSERT_TRUE(e.start(c.kind));
     for (int i = 0; i < c.keys; ++i)
         type({press(kA + i % 26), release(kA + i % 26)}, 5);
-    EXPECT_FALSE(e.recordingLimitNote(c.language)) << "not while it records";
+    EXPECT_FALSE(e.recordingNote(c.language)) << "not while it records";
     e.stop();
-    const std::optional<std::string> note = e.recordingLimitNote(c.language);
+    const std::optional<std::string> note = e.recordingNote(c.language);
     ASSERT_EQ(note.has_value(), c.note != nullptr);
     if (note) {
         EXPECT_EQ(*note, c.note);
     }
     ASSERT_TRUE(e.start(c.kind));
     e.stop();
-    EXPECT_FALSE(e.recordingLimitNote(c.language)) << "a new recording starts afresh";
+    EXPECT_FALSE(e.recordingNote(c.language)) << "a new recording starts afresh";
 }
 
 INSTANTIATE_TEST_SUITE_P(

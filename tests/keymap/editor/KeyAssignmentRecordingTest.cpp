@@ -270,19 +270,18 @@ struct MacroCase {
     bool autoInterval;
     std::vector<Step> steps;
     Names entries;
+    KeyEventTime start = 100000;  // the event clock at the first key
 };
 
 class MacroRecording : public EditorTest, public ::testing::WithParamInterface<MacroCase> {};
 
 TEST_P(MacroRecording, RecordsEventsWithTheDelaysBetweenThem) {
     const MacroCase& c = GetParam();
-    KeyEventList content(9);
-    content.setAutoInterval(c.autoInterval);
-    KeyAssignmentEditor& e = openWithEntries(KeyMapPage::Macro, content);
-    ASSERT_TRUE(e.start(Recording::Macro));
+    KeyAssignmentEditor& e = recordingMacro(c.autoInterval);
+    clockMs = c.start;
     for (const Step& step : c.steps) {
         type({step.key});
-        clockMs += step.waitAfter;
+        clockMs += static_cast<KeyEventTime>(step.waitAfter);  // modulo 2^32, as the clock runs
     }
     EXPECT_EQ(e.macroRecord().items(), c.entries);
 }
@@ -293,6 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
         MacroCase{"MeasuredDelay", false, {{press(kA), 40}, {release(kA), 0}}, {"A Down", "<40 ms>", "A UP"}},
         MacroCase{"DelayAtMost6000", false, {{press(kA), 10000}, {release(kA), 0}}, {"A Down", "<6000 ms>", "A UP"}},
         MacroCase{"ClockGoingBackIsZero", false, {{press(kA), -50}, {release(kA), 0}}, {"A Down", "<0 ms>", "A UP"}},
+        MacroCase{"ClockWrappingAround", false, {{press(kA), 40}, {release(kA), 0}}, {"A Down", "<40 ms>", "A UP"},
+                  0xFFFFFFF0u},
         MacroCase{"HeldKeyTimedFromItsLastRepeat", false,
                   {{press(kA), 500}, {press(kA), 30}, {press(kA), 20}, {release(kA), 0}},
                   {"A Down", "<20 ms>", "A UP"}},
@@ -322,11 +323,8 @@ struct LimitCase {
 class MacroLimit : public EditorTest, public ::testing::WithParamInterface<LimitCase> {};
 
 TEST_P(MacroLimit, EventsBeyondTheLimitAreDroppedAndTheMacroEndsOnAnEvent) {
-    KeyEventList content(9);
-    content.setAutoInterval(GetParam().autoInterval);
-    KeyAssignmentEditor& e = openWithEntries(KeyMapPage::Macro, content);
+    KeyAssignmentEditor& e = recordingMacro(GetParam().autoInterval);
     EXPECT_EQ(e.macroLimit(), GetParam().limit);
-    ASSERT_TRUE(e.start(Recording::Macro));
     for (int i = 0; i < 150; ++i)
         type({press(kA + i % 20), release(kA + i % 20)}, 5);
     EXPECT_EQ(e.macroRecord().count(), GetParam().limit);
@@ -336,6 +334,103 @@ TEST_P(MacroLimit, EventsBeyondTheLimitAreDroppedAndTheMacroEndsOnAnEvent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Auto, MacroLimit, ::testing::Values(LimitCase{false, 127}, LimitCase{true, 254}),
+                         [](const auto& shown) { return std::string(shown.param.autoInterval ? "On" : "Off"); });
+
+// ---- Keys a macro leaves down ----
+
+// The keyboard plays a macro's steps as they stand: a key the recording saw pressed and not
+// released would stay pressed. Stopping gives every such key its release.
+struct HeldCase {
+    const char* what;
+    bool autoInterval;
+    std::vector<DecodedKey> keys;  // 5 ms apart
+    Names entries;
+    const char* note;  // null: none
+};
+
+class KeysLeftDown : public EditorTest, public ::testing::WithParamInterface<HeldCase> {};
+
+TEST_P(KeysLeftDown, GetTheirReleasesWhenTheRecordingStops) {
+    const HeldCase& c = GetParam();
+    KeyAssignmentEditor& e = recordingMacro(c.autoInterval);
+    type(c.keys, 5);
+    const int recorded = e.macroRecord().count();
+    EXPECT_EQ(e.stop(), static_cast<int>(c.entries.size()) - recorded) << "the entries the releases added";
+    EXPECT_EQ(e.macroRecord().items(), c.entries);
+    EXPECT_EQ(e.macroList().child(0).items(), c.entries) << "kept in the entry as it was completed";
+    const std::optional<std::string> note = e.recordingNote("en-US");
+    EXPECT_EQ(note.value_or("(none)"), c.note ? c.note : "(none)");
+}
+
+constexpr int kShiftL = 0xA0, kCtrlL = 0xA2, kAltL = 0xA4;
+
+INSTANTIATE_TEST_SUITE_P(
+    Recordings, KeysLeftDown,
+    ::testing::Values(
+        HeldCase{"NothingDown", false, {press(kA), release(kA)}, {"A Down", "<5 ms>", "A UP"}, nullptr},
+        HeldCase{"ShiftHeldOverAStroke", false, {press(kShiftL), press(kA), release(kA)},
+                 {"Left SHIFT Down", "<5 ms>", "A Down", "<5 ms>", "A UP", "<0 ms>", "Left SHIFT UP"},
+                 "Keys still down when the recording ended were given their release at the end of the macro, so "
+                 "that it leaves no key pressed: Left SHIFT."},
+        HeldCase{"LastPressedReleasedFirst", false, {press(kCtrlL), press(kAltL)},
+                 {"Left CONTROL Down", "<5 ms>", "Left Alt Down", "<0 ms>", "Left Alt UP", "<0 ms>", "Left CONTROL UP"},
+                 "Keys still down when the recording ended were given their release at the end of the macro, so "
+                 "that it leaves no key pressed: Left Alt, Left CONTROL."},
+        HeldCase{"AutoWithoutDelays", true, {press(kA), press(kB), release(kA)},
+                 {"A Down", "B Down", "A UP", "B UP"},
+                 "Keys still down when the recording ended were given their release at the end of the macro, so "
+                 "that it leaves no key pressed: B."},
+        // A key down before Record: its release is no event of the recording, nothing to add.
+        HeldCase{"HeldBeforeRecord", false, {release(kB), press(kA), release(kA)}, {"A Down", "<5 ms>", "A UP"},
+                 nullptr},
+        // Held and auto-repeating: one press recorded, one release added.
+        HeldCase{"Repeating", false, {press(kA), press(kA), press(kA)}, {"A Down", "<0 ms>", "A UP"},
+                 "Keys still down when the recording ended were given their release at the end of the macro, so "
+                 "that it leaves no key pressed: A."}),
+    [](const auto& shown) { return std::string(shown.param.what); });
+
+TEST_F(EditorTest, AKeyHeldWhenStartingAnotherRecordingIsReleasedToo) {
+    KeyAssignmentEditor& e = openWithEntries(KeyMapPage::Macro, KeyEventList(9));
+    ASSERT_TRUE(e.start(Recording::Macro));
+    type({press(kA)});
+    e.setPage(KeyMapPage::Emulation);
+    ASSERT_TRUE(e.start(Recording::Emulation));
+    EXPECT_EQ(e.macroList().child(0).items(), (Names{"A Down", "<0 ms>", "A UP"}));
+}
+
+// A recording cut at the keyboard's limit may have lost the releases of keys it recorded
+// pressed. The releases still come: the last events make room for them.
+class HeldAtTheLimit : public EditorTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(HeldAtTheLimit, MakeRoomForTheReleasesAtTheEnd) {
+    KeyAssignmentEditor& e = recordingMacro(GetParam().autoInterval);
+    // Shift held over strokes of A..Z, until the record is full and beyond: the press of the
+    // last stroke recorded has no room for its release.
+    type({press(kShiftL)});
+    const int strokes = GetParam().autoInterval ? 128 : 33;
+    for (int i = 0; i < strokes; ++i)
+        type({press(kA + i % 26), release(kA + i % 26)}, 5);
+    e.stop();
+    const Names& entries = e.macroRecord().items();
+    EXPECT_EQ(e.macroRecord().count(), GetParam().limit);
+    EXPECT_EQ(entries.back(), "Left SHIFT UP");
+    // The stroke cut in half went whole: every key pressed in the macro is released in it.
+    int down = 0;
+    for (const std::string& entry : entries)
+        down += entry.ends_with(" Down") ? 1 : entry.ends_with(" UP") ? -1 : 0;
+    EXPECT_EQ(down, 0);
+    // Without Auto: Shift, 31 strokes, the release; with Auto: Shift, 126 strokes, the release.
+    // Left out: the rest of the strokes typed, and the press that made room.
+    const int recordedStrokes = GetParam().autoInterval ? 126 : 31;
+    const std::string leftOut = std::to_string((strokes - recordedStrokes) * 2);
+    EXPECT_EQ(e.recordingNote("en-US").value_or(""),
+              "The keyboard holds at most " + std::to_string(GetParam().limit) +
+                  " entries in a macro: the key presses and releases after that were not recorded (" + leftOut +
+                  ").\n\nKeys still down when the recording ended were given their release at the end of the "
+                  "macro, so that it leaves no key pressed: Left SHIFT.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Auto, HeldAtTheLimit, ::testing::Values(LimitCase{false, 127}, LimitCase{true, 254}),
                          [](const auto& shown) { return std::string(shown.param.autoInterval ? "On" : "Off"); });
 
 // ---- The emulation ----
