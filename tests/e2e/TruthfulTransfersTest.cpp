@@ -21,6 +21,8 @@
 #include "transfer/jobs/TransferJobs.h"
 #include "transfer/jobs/Verify.h"
 
+#include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -172,6 +174,20 @@ protected:
         return expectBox(questionBoxSize(question, text(yes), text(no)), step, timeout, question);
     }
 
+    // Whether the bar of progress window `w` changes from how it looked first, within timeout.
+    static bool waitUntilProgressMoves(const Window& w, std::chrono::milliseconds timeout) {
+        const QRect bar(w.x + kProgressStrip.left, w.y + kProgressStrip.top, kProgressStrip.right - kProgressStrip.left,
+                        kProgressStrip.bottom - kProgressStrip.top);
+        const QImage first = e2e::screenshot("truthful-progress-first");
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(50ms);
+            if (e2e::differs(first, e2e::screenshot("truthful-progress-now"), bar))
+                return true;
+        }
+        return false;
+    }
+
     int count(const std::string& prefix) {
         int n = 0;
         for (const std::string& e : emulator.events())
@@ -284,6 +300,9 @@ TEST_F(TruthfulTransfers, CancelAfterTheWriteBeganOffersTheKeysTheKeyboardHeld) 
     const auto writing =
         e2e::waitForWindow("^Progress$", [&](const Window& w) { return w.id != reading->id; }, 15s);
     ASSERT_TRUE(writing) << "no progress window for the write";
+    // The window shows before the first report goes out (a slow build prepares the records
+    // for a while): Cancel once its bar has begun to fill, when the keyboard is being written.
+    ASSERT_TRUE(waitUntilProgressMoves(*writing, 30s)) << "the write's bar never moved";
     ASSERT_EQ(kProgressItems[1].id, kProgressCancel);
     clickItem(*writing, kProgressItems[1].rect);
     e2e::screenshot("truthful-05-writekeys-cancel-clicked");

@@ -34,6 +34,12 @@ int qtKeyOf(unsigned xKeycode) {
 
 class WindowKeysTest : public KeyMapDialogTest {
 protected:
+    // The dialog lets go of the capture as it closes: before this fixture's capture goes.
+    ~WindowKeysTest() override {
+        if (dialog)
+            dialog->close();
+    }
+
     // Opens on the Macro page with one entry and records into it from the window's keys.
     void openRecordingMacro(KeyCapture& capture) {
         config.predefinedMacros = predefined({{"m", eventsOf({"Old"})}});
