@@ -404,6 +404,41 @@ TEST_F(SilentKeyboardTest, AFailedReadLeavesTheConfigurationAlone) {
     EXPECT_EQ(c->backlight[3], 77);
 }
 
+// A key answer without a record the library can decode for some slot: the library keeps its
+// store's contents there, which after a write are the very settings meant for the keyboard, so
+// the read-back fails naming the slot instead of passing them off as what the keyboard holds.
+TEST_F(SilentKeyboardTest, AReadBackWithoutEverySlotIsNotACheck) {
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+    } cases[] = {
+        // The write's first key record (host message 2, after the begin report) stored with
+        // its code count flipped to 254: a record the library cannot decode, so before reads
+        // required every slot the check passed on the settings left in the store.
+        {"stored corrupted", {"--corrupt-report", "2:5"}},
+        // The first record of the read-back's answer never arrives.
+        {"lost on the way back", {"--lose-answer", "1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kx30test::EmulatorProcess emulator;
+        ASSERT_TRUE(emulator.start({.args = c.args})) << emulator.error();
+        auto writer = makeScratchConfiguration();
+        writer->kind[1][0] = 1;  // Level 1 key 1: a single key
+        writer->code[1][0] = 29;
+        ASSERT_TRUE(writer->device.__createDev());
+        writer->device.setReadTimeout(200);
+        auto readBack = makeScratchConfiguration();
+        const CheckedWrite checked = writeCheckedKeys(*writer, *readBack, kNoWaits);
+        EXPECT_FALSE(emulator.waitForEvent("fault", 5s).empty());
+        EXPECT_EQ(checked.reached, CheckedWrite::Step::ReadBack);
+        EXPECT_EQ(checked.job.status, JobStatus::KeyReadFailed);
+        EXPECT_EQ(checked.job.level, 0);
+        EXPECT_EQ(checked.job.key, 1);
+        EXPECT_EQ(keyWriteEnd(checked, false, true), KeyWriteEnd::NotChecked);
+    }
+}
+
 TEST_F(SilentKeyboardTest, AKeyboardThatGoesAwayFailsTheWrite) {
     kx30test::EmulatorProcess emulator;
     ASSERT_TRUE(emulator.start({.args = {"--disconnect-after", "3"}})) << emulator.error();
