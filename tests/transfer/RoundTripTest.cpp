@@ -439,6 +439,32 @@ TEST_F(SilentKeyboardTest, AReadBackWithoutEverySlotIsNotACheck) {
     }
 }
 
+// What is written back unseen is never taken on trust: a restore point whose answer was bent on
+// the way (one code, still a key) is refused, for the two reads of it disagree; a restore that
+// lost a record on the way is read back and not said done.
+TEST_F(SilentKeyboardTest, ARestoreIsNeverTakenOnTrust) {
+    kx30test::EmulatorProcess emulator;
+    // Keyboard report 5 is Level 1 key 5's record in the first key answer; payload byte 6 its
+    // code. Host message 184 is that key's record in the second key write (after the first
+    // write's 176 reports, begin, 174 slots and end, and the restore point's two requests).
+    ASSERT_TRUE(emulator.start({.args = {"--corrupt-answer", "5:6", "--lose-report", "184"}})) << emulator.error();
+    auto writer = makeScratchConfiguration();
+    ASSERT_TRUE(writer->device.__createDev());
+    writer->device.setReadTimeout(200);
+    writer->kind[5][0] = 1;
+    writer->code[5][0] = 29;
+    ASSERT_TRUE(writeKeySettings(*writer, kNoWaits).ok());
+
+    auto restorePoint = makeScratchConfiguration();
+    EXPECT_EQ(readRestorePoint(*writer, *restorePoint, kNoWaits).status, JobStatus::KeyReadFailed);
+    EXPECT_EQ(emulator.waitForEvent("fault", 5s), "fault corrupted-answer 5");
+
+    restorePoint->kind[5][0] = 1;
+    restorePoint->code[5][0] = 30;
+    EXPECT_EQ(writeBackKeys(*writer, *restorePoint, kNoWaits).status, JobStatus::KeysDiffer);
+    EXPECT_EQ(emulator.waitForEvent("fault", 5s), "fault lost-report 184");
+}
+
 TEST_F(SilentKeyboardTest, AKeyboardThatGoesAwayFailsTheWrite) {
     kx30test::EmulatorProcess emulator;
     ASSERT_TRUE(emulator.start({.args = {"--disconnect-after", "3"}})) << emulator.error();

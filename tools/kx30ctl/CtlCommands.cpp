@@ -72,6 +72,7 @@ std::string jobFailure(const JobResult& result) {
     case JobStatus::KeyReadFailed: return "the keyboard did not send its key settings";
     case JobStatus::LightReadFailed: return "the keyboard did not send its backlight colours";
     case JobStatus::LightWriteFailed: return "sending the backlight colours to the keyboard failed";
+    case JobStatus::KeysDiffer: return "the keyboard does not hold the keys that were sent";
     }
     return "failed";
 }
@@ -207,7 +208,7 @@ int commandWrite(const Invocation& inv) {
     if (!inv.noBackup) {
         auto previous = makeScratchConfiguration();
         const JobResult before =
-            readKeyboard(keyboard->device, *previous, WriteParts::KeysAndBacklight, nullptr, noWaits());
+            readKeyboardTwice(keyboard->device, *previous, WriteParts::KeysAndBacklight, nullptr, noWaits());
         if (!before.ok()) {
             error("could not read the keyboard's current configuration for the backup (" +
                   jobFailure(before) + "); nothing was written. --no-backup writes without one.");

@@ -20,9 +20,11 @@ enum class JobStatus : int {
     KeyRefused = 2,        // the library refused a key's array (it would not fit a key record)
     PrepareFailed = 3,     // the library's store could not be emptied
     KeyWriteFailed = 4,    // sending the key records failed
-    KeyReadFailed = 5,     // the keyboard's key records did not arrive, or a slot's did not (or could not be read)
+    KeyReadFailed = 5,     // the keyboard's key records did not arrive, or a slot's did not (or could not be
+                           // read), or two answers meant to agree did not
     LightReadFailed = 6,   // the keyboard's light bytes did not arrive
     LightWriteFailed = 7,  // sending the light bytes failed
+    KeysDiffer = 8,        // written and read back, but the keyboard does not hold what was written
 };
 
 struct [[nodiscard]] JobResult {
