@@ -250,13 +250,15 @@ std::vector<Fault> Soak::drawFaults(std::mt19937_64& rng, int oldIndex, int newI
     const long newAnswer = profiles_[static_cast<std::size_t>(newIndex)].held.keyAnswerReports();
     long hostReports = 0, keyboardReports = 0;
     if (s_.path == Path::Ctl) {
-        // Backup read (2), key write, light write (3), read-back (2); the restore likewise.
-        hostReports = 2 + (newAnswer + 1) + 3 + 2 + (oldAnswer + 1) + 3 + 2;
-        keyboardReports = (oldAnswer + 2) + (newAnswer + 2) + (oldAnswer + 2);
+        // The backup read twice (2 x 2 requests), key write, light write (3), read-back (2);
+        // the restore (kx30ctl write --no-backup) likewise without the backup.
+        hostReports = 4 + (newAnswer + 1) + 3 + 2 + (oldAnswer + 1) + 3 + 2;
+        keyboardReports = 2 * (oldAnswer + 2) + (newAnswer + 2) + (oldAnswer + 2);
     } else {
-        // Restore point (1), key write, read-back (1); the restore's key write.
-        hostReports = 1 + (newAnswer + 1) + 1 + (oldAnswer + 1);
-        keyboardReports = oldAnswer + newAnswer;
+        // The restore point read twice (2), key write, read-back (1); the restore's key write
+        // and read-back.
+        hostReports = 2 + (newAnswer + 1) + 1 + (oldAnswer + 1) + 1;
+        keyboardReports = 2 * oldAnswer + newAnswer + oldAnswer;
     }
     std::vector<Fault> faults;
     const long roll = below(10);
