@@ -635,7 +635,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     const auto start = std::chrono::steady_clock::now();
-    for (long cycle = settings.first; cycle < settings.first + settings.cycles; ++cycle) soak.runCycle(cycle);
+    for (long cycle = settings.first; cycle < settings.first + settings.cycles; ++cycle) {
+        soak.runCycle(cycle);
+        // A line now and then, so that a long run shows it is alive.
+        if (const long done = cycle - settings.first + 1; done % 500 == 0 && done < settings.cycles) {
+            const std::chrono::duration<double> so = std::chrono::steady_clock::now() - start;
+            std::printf("... %ld cycles, %ld failures, %.0f s\n", done, soak.counts().failures, so.count());
+            std::fflush(stdout);
+        }
+    }
     soak.printCounts();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     std::printf("took %.1f s\n", took.count());
