@@ -134,9 +134,8 @@ private:
     void fail(long cycle, const std::string& what);
     void note(const std::string& finding, long cycle, const std::string& what);
     void countStruck();
-    // One write through each way; returns what the user was told and the old configuration's
-    // restore, as the soak checked it.
-    void cycleCtl(long cycle, const Profile& old, const Profile& wanted, std::mt19937_64& rng);
+    // One write through each way, the restore it leads to, and the checks after each.
+    void cycleCtl(long cycle, const Profile& old, const Profile& wanted);
     void cycleJobs(long cycle, const Profile& old, const Profile& wanted, const std::vector<Fault>& faults,
                    std::mt19937_64& rng);
     void checkAfterWrite(long cycle, Told told, const std::string& toldText, const KeyboardSnapshot& oldHeld,
@@ -379,7 +378,7 @@ void Soak::checkFlash(long cycle, std::optional<Held> expected, const KeyboardSn
                  heldName(held) + " one");
 }
 
-void Soak::cycleCtl(long cycle, const Profile& old, const Profile& wanted, std::mt19937_64&) {
+void Soak::cycleCtl(long cycle, const Profile& old, const Profile& wanted) {
     const std::string backup = dir_ + "/backup.pro";
     std::filesystem::remove(backup);
     const kx30test::CtlRun run =
@@ -578,7 +577,7 @@ void Soak::runCycle(long cycle) {
         return;
     }
     if (s_.path == Path::Ctl)
-        cycleCtl(cycle, old, wanted, rng);
+        cycleCtl(cycle, old, wanted);
     else
         cycleJobs(cycle, old, wanted, faults, rng);
     std::fflush(stdout);
