@@ -76,6 +76,64 @@ std::optional<Malformed> malformedFromName(const std::string& name) {
     return std::nullopt;
 }
 
+HostMessageFault hostMessageFault(const FaultModes& modes, long index, Report& report) {
+    HostMessageFault f;
+    const std::string n = std::to_string(index);
+    if (modes.loseReport.at(index)) {
+        f.lost = true;
+        f.events.push_back("fault lost-report " + n);
+        return f;  // nothing arrived for the other faults to act on
+    }
+    if (modes.corruptReport.at(index)) {
+        report[1 + static_cast<std::size_t>(modes.corruptReport.byte)] ^= 0xFF;
+        f.corrupted = true;
+        f.events.push_back("fault corrupted-report " + n);
+    }
+    if (modes.silentFrom.at(index)) {
+        f.goSilent = true;
+        f.events.push_back("fault silent " + n);
+    }
+    if (modes.hangUpAt.at(index)) {
+        f.hangUp = true;
+        f.events.push_back("fault hang-up " + n);
+    }
+    return f;
+}
+
+bool keyboardReportFault(const FaultModes& modes, long index, Report& report, std::vector<std::string>& events) {
+    if (modes.loseAnswer.at(index)) {
+        events.push_back("fault lost-answer " + std::to_string(index));
+        return false;
+    }
+    if (modes.corruptAnswer.at(index)) {
+        report[1 + static_cast<std::size_t>(modes.corruptAnswer.byte)] ^= 0xFF;
+        events.push_back("fault corrupted-answer " + std::to_string(index));
+    }
+    return true;
+}
+
+std::optional<ReportAt> reportAtFromText(const std::string& text, bool withByte) {
+    const auto number = [](const std::string& digits, long low, long high) -> std::optional<long> {
+        if (digits.empty() || digits.size() > 12 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            return std::nullopt;
+        const long v = std::stol(digits);
+        if (v < low || v > high) return std::nullopt;
+        return v;
+    };
+    const std::size_t colon = text.find(':');
+    if (withByte != (colon != std::string::npos)) return std::nullopt;
+    const auto index = number(text.substr(0, colon), 1, 999999999999L);
+    if (!index) return std::nullopt;
+    ReportAt at{*index, 0};
+    if (withByte) {
+        const auto byte = number(text.substr(colon + 1), 0, static_cast<long>(kPayloadSize) - 1);
+        if (!byte) return std::nullopt;
+        at.byte = static_cast<int>(*byte);
+    }
+    return at;
+}
+
 Report strayReport() {
     Report r{};
     r[1] = 0x01;

@@ -13,6 +13,21 @@ std::string defaultSocketPath() {
     return "/tmp/kelvane-x30-emulator.sock";
 }
 
+namespace {
+
+// The one-shot fault an option sets, or null for another option.
+ReportAt* oneShotFault(const std::string& option, FaultModes& faults) {
+    if (option == "--hang-up-at") return &faults.hangUpAt;
+    if (option == "--silent-from") return &faults.silentFrom;
+    if (option == "--lose-report") return &faults.loseReport;
+    if (option == "--corrupt-report") return &faults.corruptReport;
+    if (option == "--lose-answer") return &faults.loseAnswer;
+    if (option == "--corrupt-answer") return &faults.corruptAnswer;
+    return nullptr;
+}
+
+}  // namespace
+
 bool parseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
     options.socketPath = defaultSocketPath();
     bool socketGiven = false;
@@ -64,13 +79,23 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
             options.faults.usbPacing = true;
         } else if (a == "--disconnect-after") {
             if (!value(v)) return false;
-            char* end = nullptr;
-            const long n = std::strtol(v.c_str(), &end, 10);
-            if (v.empty() || *end != '\0' || n < 1) {
+            const auto n = reportAtFromText(v, false);
+            if (!n) {
                 error = "--disconnect-after needs a whole number of reports (1 or more), not '" + v + "'";
                 return false;
             }
-            options.faults.disconnectAfter = n;
+            options.faults.disconnectAfter = n->index;
+        } else if (ReportAt* at = oneShotFault(a, options.faults)) {
+            if (!value(v)) return false;
+            const bool withByte = at == &options.faults.corruptReport || at == &options.faults.corruptAnswer;
+            const auto parsed = reportAtFromText(v, withByte);
+            if (!parsed) {
+                error = a + (withByte ? " needs N:BYTE (a report number 1 or more, a payload byte 0..63), not '"
+                                      : " needs a report number (1 or more), not '") +
+                        v + "'";
+                return false;
+            }
+            *at = *parsed;
         } else if (a == "--silent") {
             options.faults.silent = true;
         } else if (a == "--stray") {
@@ -110,7 +135,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& options, std::s
 std::string usage() {
     return R"USAGE(Usage: kx30-emulator [--socket PATH | --tcp PORT] [--state FILE] [--version TEXT]
                      [--log] [--usb-pacing] [--disconnect-after N] [--silent] [--stray]
-                     [--malformed MODE] [--help]
+                     [--malformed MODE] [--hang-up-at N] [--silent-from N]
+                     [--lose-report N] [--corrupt-report N:BYTE] [--lose-answer N]
+                     [--corrupt-answer N:BYTE] [--help]
 
 Stands in for the keyboard: listens on a Unix-domain SOCK_SEQPACKET socket where every
 message is one 65-byte report (report id 0, then 64 payload bytes), or with --tcp on
@@ -140,6 +167,23 @@ message is one 65-byte report (report id 0, then 64 payload bytes), or with --tc
                                            (level 1 key 1, L=100), then nothing
                           bad-kind         slot 0 (level 1 key 1) goes out with kind 7
                           corrupt-key      the first stored code is sent plus one
+
+One-shot faults, each striking once at one report. N counts from 1 since the start, over
+all connections: host messages (as --disconnect-after does) for the first four, reports
+the keyboard sends (strays included) for the last two. BYTE is a payload byte, 0..63.
+  --hang-up-at N        act on host message N, then close the connection it came on
+                        (what was queued for it is dropped); others go on, and so
+                        does the memory with what came
+  --silent-from N       from host message N on, the connection it came on gets no
+                        answers (what was queued is dropped); it is still acted on
+  --lose-report N       host message N never arrives
+  --corrupt-report N:BYTE
+                        host message N arrives with every bit of payload byte BYTE
+                        flipped
+  --lose-answer N       keyboard report N is never sent
+  --corrupt-answer N:BYTE
+                        keyboard report N goes out with every bit of payload byte
+                        BYTE flipped
   --help                this text
 
 Standard output, one line each, flushed:
@@ -156,6 +200,9 @@ Standard output, one line each, flushed:
   ignored WHAT                        a report the keyboard did not act on
   state-save-failed WHY
   disconnected                        after --disconnect-after
+  fault KIND N                        a one-shot fault struck report N: hang-up, silent,
+                                      lost-report, corrupted-report, lost-answer,
+                                      corrupted-answer
 
 Exit status: 0 on SIGTERM/SIGINT or after --disconnect-after; 1 when it cannot start
 (another emulator listens on PATH or PORT, bad state file, ...); 2 on a bad command line.

@@ -73,7 +73,7 @@ bool SocketServer::receiveOne(Connection& c) {
         if (n == net::kWouldBlock) return true;
         if (n == net::kGone) return false;  // peer closed and everything it sent is read
         takeMessage(c, buf, n);
-        return true;
+        return !c.hangUp;
     }
     // A stream: one report is gathered, and nothing after it is read yet, so that what the
     // host sends next waits in the system as it would for the USB frame.
@@ -90,7 +90,7 @@ bool SocketServer::receiveOne(Connection& c) {
     if (c.received < kReportSize) return true;
     c.received = 0;
     takeMessage(c, c.inbox.data(), static_cast<long>(kReportSize));
-    return true;
+    return !c.hangUp;
 }
 
 void SocketServer::takeMessage(Connection& c, const std::uint8_t* bytes, long n) {
@@ -103,12 +103,24 @@ void SocketServer::takeMessage(Connection& c, const std::uint8_t* bytes, long n)
     } else {
         Report r;
         std::memcpy(r.data(), bytes, kReportSize);
-        logReport("host>", r, true);
-        Outcome out = c.firmware->handle(r);
-        for (const std::string& e : out.events) event(e);
-        if (!modes_.silent && !out.reports.empty()) {
-            for (Report& a : applyFaults(modes_, out.answer, std::move(out.reports)))
-                c.outbox.push_back(a);
+        const HostMessageFault fault = hostMessageFault(modes_, received_, r);
+        for (const std::string& e : fault.events) event(e);
+        if (fault.goSilent) {
+            c.silenced = true;
+            // A report half way onto a stream is finished; nothing after it goes out.
+            c.outbox.erase(c.outbox.begin() + (c.sentOfFront > 0 ? 1 : 0), c.outbox.end());
+        }
+        c.hangUp = fault.hangUp;
+        if (!fault.lost) {
+            logReport("host>", r, true);
+            Outcome out = c.firmware->handle(r);
+            for (const std::string& e : out.events) event(e);
+            if (!modes_.silent && !c.silenced && !out.reports.empty()) {
+                std::vector<std::string> faults;
+                for (Report& a : applyFaults(modes_, out.answer, std::move(out.reports)))
+                    if (keyboardReportFault(modes_, ++sent_, a, faults)) c.outbox.push_back(a);
+                for (const std::string& e : faults) event(e);
+            }
         }
     }
     if (modes_.disconnectAfter > 0 && received_ >= modes_.disconnectAfter) unplugged_ = true;

@@ -3,7 +3,7 @@
 // SOCK_SEQPACKET socket (one message per 65-byte report) or on TCP 127.0.0.1 (65-byte reports
 // back to back on the stream). Connections are served side by side; each gets its own
 // KeyboardFirmware, all share one KeyboardMemory. The fault modes (pacing, unplugging,
-// silence, stray and malformed answers) live here, the same for both; the platform's socket
+// silence, stray and malformed answers, the one-shot faults at one report) live here, the same for both; the platform's socket
 // calls are in Net.h.
 
 #include <array>
@@ -52,6 +52,8 @@ private:
         Clock::time_point nextReceive{};
         Clock::time_point nextSend{};
         bool hangupSeen = false;
+        bool silenced = false;  // --silent-from struck here: no more answers
+        bool hangUp = false;    // --hang-up-at struck here: to be closed
     };
 
     void acceptAll();
@@ -71,6 +73,7 @@ private:
     net::Listener listener_;
     std::vector<Connection> connections_;
     long received_ = 0;
+    long sent_ = 0;  // keyboard reports queued so far, for the one-shot answer faults
     bool unplugged_ = false;
 };
 

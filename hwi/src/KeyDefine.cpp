@@ -250,7 +250,10 @@ bool CMacroKeyDefine::deserialize(const std::uint8_t* data, int chunkSize, int t
         if (start + kHeaderSize + take > totalSize) return false;  // chunks missing
         payload.insert(payload.end(), data + start + kHeaderSize, data + start + kHeaderSize + take);
     }
-    const int isTimed = data[kTimed] != 0 ? 1 : 0;
+    // The flag is 0 or 1. Anything else is no record this library wrote, and reading it as
+    // either would hide from a read-back that the keyboard holds something else.
+    if (data[kTimed] > 1) return false;
+    const int isTimed = data[kTimed];
     const int steps = length == 0 ? 0 : (isTimed == 0 ? length : (length - 1) / kTimedStepSize + 1);
     cycles = data[kCycles];
     timed = isTimed;

@@ -244,13 +244,14 @@ TEST_F(TransfersRunTest, FirmwareWindowReadsTheVersionAndDownloadsAnImage) {
     exitProgram();
 }
 
-// A keyboard that stores a key wrongly: WriteKeys reads it back, names the key and asks
-// whether to put back what the keyboard held before; Return takes the offered answer (Yes),
-// the old keys are written back and the program says so. (The fault shows an empty keyboard as
-// holding key 1, which the write would clear: that is asked first, and the user writes.)
+// A keyboard whose read-back shows a key wrongly: WriteKeys names the key and asks whether to
+// put back what the keyboard held before; Return takes the offered answer (Yes), the old keys
+// are written back, read back as written, and the program says so.
 TEST_F(TransfersRunTest, AWriteTheKeyboardGotWrongOffersItsOldKeysBack) {
-    // The keyboard sends its first stored code back one higher.
-    ASSERT_NO_FATAL_FAILURE(startBoth({"--malformed", "corrupt-key"}));
+    // The empty keyboard's answers are 175 reports each: the restore point's two, then the
+    // read-back's, in which report 370 is key 20's record; its code (payload byte 6) goes out
+    // with every bit flipped.
+    ASSERT_NO_FATAL_FAILURE(startBoth({"--corrupt-answer", "370:6"}));
     // Key 20 ("6") on level 1 gets a single key (keyboard code 65); all else stays cleared.
     const std::filesystem::path profile =
         writeFile("one-key.pro",
@@ -263,9 +264,6 @@ TEST_F(TransfersRunTest, AWriteTheKeyboardGotWrongOffersItsOldKeysBack) {
 
     clickItem(main, mainItem(kMainWriteKeys));
     EXPECT_FALSE(emulator.waitForEvent("keys-read", 15s).empty());
-    const auto clears = waitForMessageBox(15s);
-    ASSERT_TRUE(clears) << "no question about the key the write clears";
-    EXPECT_TRUE(e2e::pressOtherButton(*clears));
     EXPECT_EQ(emulator.waitForEvent("keys-written", 15s), "keys-written 174");
     EXPECT_FALSE(emulator.waitForEvent("keys-read", 15s).empty());
     const auto question = waitForMessageBox(15s);

@@ -429,6 +429,21 @@ TEST_P(FaultModeTest, BehavesAsDocumented) {
     c.check(emu, client);
 }
 
+// Whether the emulator printed `line`, before or after the events already waited for.
+bool printed(EmulatorProcess& emu, const std::string& line) {
+    const auto& lines = emu.events();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// A connection of its own finds the sample's record (L1 K5 = 0x2C) in the memory.
+void expectSampleOnANewConnection(EmulatorProcess& emu) {
+    RawClient other;
+    ASSERT_TRUE(other.connect(emu.address()));
+    const auto answer = readKeys(other);
+    ASSERT_EQ(answer.size(), 175u);
+    EXPECT_EQ(answer[4], makeReport({0, kF0, 1, 5, 0, 1, 0x2C}));
+}
+
 void writeSample(EmulatorProcess& emu, RawClient& c) {
     writeKeys(c, {makeReport({0, kF0, 1, 5, 0, 1, 0x2C})});
     ASSERT_EQ(emu.waitForEvent("keys-written", 5s), "keys-written 1");
@@ -515,6 +530,64 @@ INSTANTIATE_TEST_SUITE_P(
                       RawClient later;
                       EXPECT_FALSE(later.connect(emu.address()));
                   }},
+        // The one-shot faults: each strikes the report it names and nothing after it.
+        FaultCase{"hangUpAt", {"--hang-up-at", "2"},
+                  [](EmulatorProcess& emu, RawClient& c) {
+                      ASSERT_TRUE(c.send(makeReport({0, kF1})));
+                      ASSERT_TRUE(c.send(makeReport({0, kF0, 1, 5, 0, 1, 0x2C})));
+                      EXPECT_FALSE(c.receive(5s));
+                      EXPECT_TRUE(c.peerClosed());
+                      EXPECT_EQ(emu.waitForEvent("fault", 5s), "fault hang-up 2");
+                      // Still serving, and the record that came before the hang-up is kept.
+                      expectSampleOnANewConnection(emu);
+                  }},
+        FaultCase{"silentFrom", {"--silent-from", "3"},
+                  [](EmulatorProcess& emu, RawClient& c) {
+                      writeSample(emu, c);  // its third message, the end report, is still acted on
+                      EXPECT_TRUE(printed(emu, "fault silent 3"));
+                      ASSERT_TRUE(c.send(makeReport({0, kF2})));
+                      EXPECT_FALSE(emu.waitForEvent("keys-read", 5s).empty());
+                      EXPECT_FALSE(c.receive(300ms));
+                      EXPECT_FALSE(c.peerClosed());
+                      expectSampleOnANewConnection(emu);  // other connections are answered
+                  }},
+        FaultCase{"loseReport", {"--lose-report", "2"},
+                  [](EmulatorProcess& emu, RawClient& c) {
+                      writeKeys(c, {makeReport({0, kF0, 1, 5, 0, 1, 0x2C}), makeReport({0, kF0, 1, 6, 0, 1, 0x2D})});
+                      EXPECT_EQ(emu.waitForEvent("fault", 5s), "fault lost-report 2");
+                      EXPECT_EQ(emu.waitForEvent("keys-written", 5s), "keys-written 1");
+                      const auto answer = readKeys(c);
+                      ASSERT_EQ(answer.size(), 175u);
+                      EXPECT_EQ(answer[4], emptyRecord(1, 5));
+                      EXPECT_EQ(answer[5], makeReport({0, kF0, 1, 6, 0, 1, 0x2D}));
+                  }},
+        FaultCase{"corruptReport", {"--corrupt-report", "2:6"},
+                  [](EmulatorProcess& emu, RawClient& c) {
+                      writeSample(emu, c);
+                      EXPECT_TRUE(printed(emu, "fault corrupted-report 2"));
+                      const auto answer = readKeys(c);
+                      ASSERT_EQ(answer.size(), 175u);
+                      EXPECT_EQ(answer[4], makeReport({0, kF0, 1, 5, 0, 1, 0xD3}));  // 2C flipped
+                  }},
+        FaultCase{"loseAnswer", {"--lose-answer", "5"},
+                  [](EmulatorProcess& emu, RawClient& c) {
+                      writeSample(emu, c);
+                      const auto answer = readKeys(c);
+                      ASSERT_EQ(answer.size(), 174u);
+                      EXPECT_EQ(answer[4], emptyRecord(1, 6));
+                      EXPECT_EQ(recordsBySlot(answer).count(4), 0u);
+                      EXPECT_EQ(emu.waitForEvent("fault", 5s), "fault lost-answer 5");
+                      EXPECT_EQ(readKeys(c).size(), 175u);
+                  }},
+        FaultCase{"corruptAnswer", {"--corrupt-answer", "180:6"},
+                  [](EmulatorProcess& emu, RawClient& c) {
+                      writeSample(emu, c);
+                      // Keyboard reports count over answers: 175 for the first key answer.
+                      EXPECT_EQ(readKeys(c)[4], makeReport({0, kF0, 1, 5, 0, 1, 0x2C}));
+                      EXPECT_EQ(readKeys(c)[4], makeReport({0, kF0, 1, 5, 0, 1, 0xD3}));
+                      EXPECT_EQ(emu.waitForEvent("fault", 5s), "fault corrupted-answer 180");
+                      EXPECT_EQ(readKeys(c)[4], makeReport({0, kF0, 1, 5, 0, 1, 0x2C}));
+                  }},
         // One report per 1 ms frame: 175 answer reports cannot all arrive in less than
         // 174 frames, however fast the machine.
         FaultCase{"usbPacing", {"--usb-pacing"},
@@ -595,7 +668,10 @@ TEST_F(EmulatorTcpTest, ASecondEmulatorOnThePortAndBadCommandLinesAreRefused) {
     EXPECT_EQ(second.waitForExit(3s), std::optional<int>(1));
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--tcp", "65536"},
                                                  {"--tcp", "-1"}, {"--tcp", "5018x"}, {"--tcp"},
-                                                 {"--tcp", "0", "--socket", "/tmp/x.sock"}}) {
+                                                 {"--tcp", "0", "--socket", "/tmp/x.sock"},
+                                                 {"--hang-up-at", "0"}, {"--silent-from", "x"},
+                                                 {"--lose-report", "2:1"}, {"--corrupt-report", "5"},
+                                                 {"--corrupt-answer", "3:64"}, {"--lose-answer"}}) {
         EmulatorProcess bad;
         EXPECT_FALSE(bad.start({.args = args, .tcp = true, .readyTimeout = 3000ms}));
         EXPECT_EQ(bad.waitForExit(3s), std::optional<int>(2)) << args.back();

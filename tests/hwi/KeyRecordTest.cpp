@@ -167,7 +167,7 @@ TEST(HwiKeyRecord, DecodesEveryKindBackToTheSameDefinition) {
     }
 }
 
-TEST(HwiKeyRecord, RefusesRecordsWhoseCountsDoNotFit) {
+TEST(HwiKeyRecord, RefusesRecordsWhoseFieldsDoNotFit) {
     struct Case {
         const char* name;
         int kind;
@@ -177,6 +177,9 @@ TEST(HwiKeyRecord, RefusesRecordsWhoseCountsDoNotFit) {
         {"normal count past the record", 0, record({0, 0xF0, 1, 1, 0, 59})},
         {"continuous count past the record", 1, record({0, 0xF0, 1, 1, 1, 0, 0, 57})},
         {"macro chunk missing", 2, record({0, 0xF0, 1, 1, 2, 1, 0, 57})},
+        // A timed flag with every bit flipped, as a corrupted record carries it: neither timed
+        // nor untimed.
+        {"macro timed flag neither 0 nor 1", 2, record({0, 0xF0, 1, 1, 2, 1, 0xFE, 5, 0x04, 0xC8, 0, 10, 0x05})},
     };
     for (const Case& c : cases) {
         auto def = CKeyDefine::create(c.kind, 1, 1);

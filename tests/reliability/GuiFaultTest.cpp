@@ -65,8 +65,9 @@ void runFirmwareUpdate(Session& s) {
 
 const std::vector<GuiTransfer>& guiTransfers() {
     static const std::vector<GuiTransfer> transfers = {
-        // The restore-point read's request, begin, 174 records, end, the read-back request.
-        {"WriteKeys", 1 + 176 + 1, false,
+        // The restore-point read's two requests (it is read twice), begin, 174 records, end, the
+        // read-back request.
+        {"WriteKeys", 2 + 176 + 1, false,
          [](Session& s) {
              runWriteKeysCommand(nullptr, s.configuration, skin(), s.fakes.services, s.runner, {0ms, 0ms});
          },

@@ -242,12 +242,33 @@ TEST_F(Kx30ctl, FlashDrawsAProgressBarOnATerminal) {
     EXPECT_TRUE(contains(run.err, "]  50%")) << run.err;
 }
 
+// A write cut short says that the keyboard may hold part of the profile, and how to go back.
 TEST_F(Kx30ctl, KeyboardGoingAwayMidWriteIsAFailure) {
-    // Begin report and some key records, then the keyboard is gone.
-    start({"--disconnect-after", "40"});
-    const CtlRun run = runCtl({"write", "--no-backup", sampleProfile(0, "a.pro")});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(contains(run.err, "writing the keys failed")) << run.err;
+    const struct {
+        const char* what;
+        std::vector<std::string> emulatorArgs;
+        const char* said;
+    } cases[] = {
+        // The backup's two reads (four requests), the begin report and some key records, then
+        // the keyboard is gone.
+        {"during the write", {"--disconnect-after", "44"},
+         "writing the keys failed: sending the key settings to the keyboard failed; the keyboard may hold part of "},
+        // The whole write taken (4 + 176 key reports + 3 backlight reports), then the
+        // connection is gone with the read-back's request.
+        {"at the read-back", {"--hang-up-at", "184"}, "reading it back for the check failed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        emulator.stop();
+        start(c.emulatorArgs);
+        const std::string profile = sampleProfile(0, "a.pro");
+        const std::string backup = file("a-backup.pro");
+        std::filesystem::remove(backup);
+        const CtlRun run = runCtl({"write", profile});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(contains(run.err, c.said)) << run.err;
+        EXPECT_TRUE(contains(run.err, "restore it with: kx30ctl write " + backup)) << run.err;
+    }
 }
 
 // Every command that needs the keyboard, with arguments that would otherwise be fine.

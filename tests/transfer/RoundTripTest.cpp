@@ -404,6 +404,67 @@ TEST_F(SilentKeyboardTest, AFailedReadLeavesTheConfigurationAlone) {
     EXPECT_EQ(c->backlight[3], 77);
 }
 
+// A key answer without a record the library can decode for some slot: the library keeps its
+// store's contents there, which after a write are the very settings meant for the keyboard, so
+// the read-back fails naming the slot instead of passing them off as what the keyboard holds.
+TEST_F(SilentKeyboardTest, AReadBackWithoutEverySlotIsNotACheck) {
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+    } cases[] = {
+        // The write's first key record (host message 2, after the begin report) stored with
+        // its code count flipped to 254: a record the library cannot decode, so before reads
+        // required every slot the check passed on the settings left in the store.
+        {"stored corrupted", {"--corrupt-report", "2:5"}},
+        // The first record of the read-back's answer never arrives.
+        {"lost on the way back", {"--lose-answer", "1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kx30test::EmulatorProcess emulator;
+        ASSERT_TRUE(emulator.start({.args = c.args})) << emulator.error();
+        auto writer = makeScratchConfiguration();
+        writer->kind[1][0] = 1;  // Level 1 key 1: a single key
+        writer->code[1][0] = 29;
+        ASSERT_TRUE(writer->device.__createDev());
+        writer->device.setReadTimeout(200);
+        auto readBack = makeScratchConfiguration();
+        const CheckedWrite checked = writeCheckedKeys(*writer, *readBack, kNoWaits);
+        EXPECT_FALSE(emulator.waitForEvent("fault", 5s).empty());
+        EXPECT_EQ(checked.reached, CheckedWrite::Step::ReadBack);
+        EXPECT_EQ(checked.job.status, JobStatus::KeyReadFailed);
+        EXPECT_EQ(checked.job.level, 0);
+        EXPECT_EQ(checked.job.key, 1);
+        EXPECT_EQ(keyWriteEnd(checked, false, true), KeyWriteEnd::NotChecked);
+    }
+}
+
+// What is written back unseen is never taken on trust: a restore point whose answer was bent on
+// the way (one code, still a key) is refused, for the two reads of it disagree; a restore that
+// lost a record on the way is read back and not said done.
+TEST_F(SilentKeyboardTest, ARestoreIsNeverTakenOnTrust) {
+    kx30test::EmulatorProcess emulator;
+    // Keyboard report 5 is Level 1 key 5's record in the first key answer; payload byte 6 its
+    // code. Host message 184 is that key's record in the second key write (after the first
+    // write's 176 reports, begin, 174 slots and end, and the restore point's two requests).
+    ASSERT_TRUE(emulator.start({.args = {"--corrupt-answer", "5:6", "--lose-report", "184"}})) << emulator.error();
+    auto writer = makeScratchConfiguration();
+    ASSERT_TRUE(writer->device.__createDev());
+    writer->device.setReadTimeout(200);
+    writer->kind[5][0] = 1;
+    writer->code[5][0] = 29;
+    ASSERT_TRUE(writeKeySettings(*writer, kNoWaits).ok());
+
+    auto restorePoint = makeScratchConfiguration();
+    EXPECT_EQ(readRestorePoint(*writer, *restorePoint, kNoWaits).status, JobStatus::KeyReadFailed);
+    EXPECT_EQ(emulator.waitForEvent("fault", 5s), "fault corrupted-answer 5");
+
+    restorePoint->kind[5][0] = 1;
+    restorePoint->code[5][0] = 30;
+    EXPECT_EQ(writeBackKeys(*writer, *restorePoint, kNoWaits).status, JobStatus::KeysDiffer);
+    EXPECT_EQ(emulator.waitForEvent("fault", 5s), "fault lost-report 184");
+}
+
 TEST_F(SilentKeyboardTest, AKeyboardThatGoesAwayFailsTheWrite) {
     kx30test::EmulatorProcess emulator;
     ASSERT_TRUE(emulator.start({.args = {"--disconnect-after", "3"}})) << emulator.error();

@@ -133,7 +133,10 @@ TEST_P(WriteKeysMismatchTest, NamesTheKeyAndRestoresOnlyWhenAsked) {
         EXPECT_EQ(countEvents(emulator, "keys-written"), 2u) << "written again after No";
         return;
     }
-    EXPECT_EQ(fakes.messageBoxes->texts(), std::vector<QString>{text(transfer_texts::kRestoreDone, language)});
+    // The restore is checked like the write, and this keyboard bends every answer: the restore
+    // point it gave (key 5 one code on) is written back, but its read-back (one code on again)
+    // cannot confirm it, so the restore is not said done.
+    EXPECT_EQ(fakes.messageBoxes->texts(), std::vector<QString>{text(transfer_texts::kTransferFailed, language)});
     ASSERT_TRUE(waitForEvents(emulator, "keys-written", 3));
 
     // The keyboard's memory: the restore point as it was read (key 5 one code on), key 30
@@ -211,15 +214,15 @@ TEST_P(WriteKeysReadFaultTest, TellsWhatWasWritten) {
     }
 }
 
-// The restore point is one key request, the write 176 reports: a keyboard that goes away on
-// the next request, the read-back's, took the whole write but never answers it. A keyboard
+// The restore point is two key requests (read twice), the write 176 reports: a keyboard that
+// goes away on the next request, the read-back's, took the whole write but never answers it. A keyboard
 // whose key answer is cut short fails the restore point and the read-back alike.
 INSTANTIATE_TEST_SUITE_P(
     Keyboard, WriteKeysReadFaultTest,
     ::testing::Values(ReadFaultCase{"RestorePointSilentNo", {"--silent"}, false, true, false},
                       ReadFaultCase{"RestorePointCutShortNo", {"--malformed", "truncated-macro"}, false, true, false},
                       ReadFaultCase{"RestorePointCutShortYes", {"--malformed", "truncated-macro"}, true, true, true},
-                      ReadFaultCase{"ReadBackUnplugged", {"--disconnect-after", "178"}, false, false, true}),
+                      ReadFaultCase{"ReadBackUnplugged", {"--disconnect-after", "179"}, false, false, true}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 // A program started empty, one key set: the ten keys the keyboard holds are listed and asked

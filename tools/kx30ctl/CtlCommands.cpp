@@ -72,6 +72,7 @@ std::string jobFailure(const JobResult& result) {
     case JobStatus::KeyReadFailed: return "the keyboard did not send its key settings";
     case JobStatus::LightReadFailed: return "the keyboard did not send its backlight colours";
     case JobStatus::LightWriteFailed: return "sending the backlight colours to the keyboard failed";
+    case JobStatus::KeysDiffer: return "the keyboard does not hold the keys that were sent";
     }
     return "failed";
 }
@@ -207,7 +208,7 @@ int commandWrite(const Invocation& inv) {
     if (!inv.noBackup) {
         auto previous = makeScratchConfiguration();
         const JobResult before =
-            readKeyboard(keyboard->device, *previous, WriteParts::KeysAndBacklight, nullptr, noWaits());
+            readKeyboardTwice(keyboard->device, *previous, WriteParts::KeysAndBacklight, nullptr, noWaits());
         if (!before.ok()) {
             error("could not read the keyboard's current configuration for the backup (" +
                   jobFailure(before) + "); nothing was written. --no-backup writes without one.");
@@ -225,6 +226,10 @@ int commandWrite(const Invocation& inv) {
         std::fflush(stdout);
     }
 
+    // Where the keyboard may hold part of the profile or something else: how to go back.
+    const std::string restoreHint =
+        backup.empty() ? std::string()
+                       : "\nIts previous configuration is in " + backup + "; restore it with: kx30ctl write " + backup;
     const CheckedWrite checked =
         writeAndCheck(keyboard->device, *wanted, *keyboard, WriteParts::KeysAndBacklight, nullptr, noWaits());
     switch (checked.reached) {
@@ -233,23 +238,24 @@ int commandWrite(const Invocation& inv) {
             error(refusedKeyText(path, refusalOf(*wanted, checked.job.key, checked.job.level)));
             return kExitBadInput;
         }
+        if (checked.job.status == JobStatus::PrepareFailed) {
+            error("writing the keys failed: " + jobFailure(checked.job) + "; nothing was written");
+            return kExitFailed;
+        }
         error((checked.job.status == JobStatus::LightWriteFailed ? "writing the backlight failed: "
                                                                   : "writing the keys failed: ") +
-              jobFailure(checked.job));
+              jobFailure(checked.job) + "; the keyboard may hold part of " + path + "." + restoreHint);
         return kExitFailed;
     case CheckedWrite::Step::ReadBack:
-        error("the profile was sent, but reading it back for the check failed: " + jobFailure(checked.job));
+        error("the profile was sent, but reading it back for the check failed: " + jobFailure(checked.job) +
+              "; whether the keyboard holds " + path + " is not known." + restoreHint);
         return kExitFailed;
     case CheckedWrite::Step::Compare: break;
     }
     const VerifyReport& report = checked.report;
     if (!printDifferences(report)) {
-        std::string message = "the keyboard does not hold what was written: it differs from " +
-                              path + " in " + differenceCount(report) + " (listed above).";
-        if (!backup.empty())
-            message += "\nIts previous configuration is in " + backup +
-                       "; restore it with: kx30ctl write " + backup;
-        error(message);
+        error("the keyboard does not hold what was written: it differs from " + path + " in " +
+              differenceCount(report) + " (listed above)." + restoreHint);
         return kExitMismatch;
     }
     std::printf("Wrote %s to the keyboard and checked it\n", path.c_str());

@@ -31,6 +31,30 @@ bool settle(std::chrono::milliseconds duration, const JobOptions& options) {
 
 JobResult status(JobStatus s, int level = -1, int key = 0) { return JobResult{s, level, key}; }
 
+// The slots a key read rebuilt from the keyboard's records: the library reports each one on
+// the progress sink once it is rebuilt, and not a slot whose record could not be decoded. A
+// slot the keyboard sent no usable record for keeps whatever the library's store held before
+// (after a write, the very settings meant for the keyboard), so a read that misses one must
+// not pass for the keyboard's configuration. Passes every slot on to `next`.
+class ReceivedSlots final : public IProgressSink {
+public:
+    explicit ReceivedSlots(IProgressSink* next) : next_(next) {}
+    void postTransferProgress(int slot) noexcept override {
+        if (slot >= 0 && slot < kSlots) received_[static_cast<std::size_t>(slot)] = true;
+        if (next_) next_->postTransferProgress(slot);
+    }
+    // The first slot no record was rebuilt for, or -1.
+    int firstMissing() const {
+        const auto it = std::find(received_.begin(), received_.end(), false);
+        return it == received_.end() ? -1 : static_cast<int>(it - received_.begin());
+    }
+
+private:
+    static constexpr int kSlots = kLevels * (kKeyRows - 1);
+    IProgressSink* next_;
+    std::array<bool, kSlots> received_{};
+};
+
 }  // namespace
 
 JobResult reportFinished(KeyboardConfiguration& configuration, JobResult result) {
@@ -67,7 +91,10 @@ JobResult sendKeySettings(CVelaHWI& device, const KeyboardConfiguration& setting
 JobResult receiveKeySettings(CVelaHWI& device, KeyboardConfiguration& into, IProgressSink* progress,
                              const JobOptions& options) {
     if (cancelled(options)) return status(JobStatus::Cancelled);
-    if (!device.readKeyDefinationFromDev(progress)) return status(JobStatus::KeyReadFailed);
+    ReceivedSlots received(progress);
+    if (!device.readKeyDefinationFromDev(&received)) return status(JobStatus::KeyReadFailed);
+    if (const int missing = received.firstMissing(); missing >= 0)
+        return status(JobStatus::KeyReadFailed, missing / (kKeyRows - 1), missing % (kKeyRows - 1) + 1);
 
     // Every slot is read before anything is stored, so a failure leaves the configuration as
     // it was.

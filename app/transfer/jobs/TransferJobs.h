@@ -20,9 +20,11 @@ enum class JobStatus : int {
     KeyRefused = 2,        // the library refused a key's array (it would not fit a key record)
     PrepareFailed = 3,     // the library's store could not be emptied
     KeyWriteFailed = 4,    // sending the key records failed
-    KeyReadFailed = 5,     // the keyboard's key records did not arrive, or a slot could not be read
+    KeyReadFailed = 5,     // the keyboard's key records did not arrive, or a slot's did not (or could not be
+                           // read), or two answers meant to agree did not
     LightReadFailed = 6,   // the keyboard's light bytes did not arrive
     LightWriteFailed = 7,  // sending the light bytes failed
+    KeysDiffer = 8,        // written and read back, but the keyboard does not hold what was written
 };
 
 struct [[nodiscard]] JobResult {
@@ -79,7 +81,10 @@ JobResult reportFinished(KeyboardConfiguration& configuration, JobResult result)
 JobResult sendKeySettings(CVelaHWI& device, const KeyboardConfiguration& settings, IProgressSink* progress,
                           const JobOptions& options);
 // Job 3's key transfer: the keyboard's key records through `device` into the kind, code and
-// events of `into`, which are left untouched when the read fails. No pause afterwards.
+// events of `into`, which are left untouched when the read fails. A read fails as well when
+// the keyboard's answer ended without a record it could decode for every slot (KeyReadFailed
+// naming the first such slot): the library keeps its store's old contents there. No pause
+// afterwards.
 JobResult receiveKeySettings(CVelaHWI& device, KeyboardConfiguration& into, IProgressSink* progress,
                              const JobOptions& options);
 // backlight[3..14] of `settings` as the twelve light bytes, without a pause.

@@ -41,6 +41,17 @@ JobResult readKeyboard(CVelaHWI& device, KeyboardConfiguration& into, WriteParts
                                                  : receiveKeySettings(device, into, progress, options);
 }
 
+JobResult readKeyboardTwice(CVelaHWI& device, KeyboardConfiguration& into, WriteParts parts,
+                            SharedProgress* progress, const JobOptions& options) {
+    const JobResult first = readKeyboard(device, into, parts, progress, options);
+    if (!first.ok()) return first;
+    auto again = makeScratchConfiguration();
+    const JobResult second = readKeyboard(device, *again, parts, progress, options);
+    if (!second.ok()) return second;
+    const CompareAreas areas = parts == WriteParts::KeysAndBacklight ? CompareAreas::Yes : CompareAreas::No;
+    return compareAsKeyboardSees(into, *again, areas).matches() ? second : JobResult{JobStatus::KeyReadFailed};
+}
+
 CheckedWrite writeAndCheck(CVelaHWI& device, const KeyboardConfiguration& wanted, KeyboardConfiguration& readBack,
                            WriteParts parts, SharedProgress* progress, const JobOptions& options) {
     CheckedWrite checked;
@@ -64,8 +75,8 @@ CheckedWrite writeAndCheck(CVelaHWI& device, const KeyboardConfiguration& wanted
 
 JobResult readRestorePoint(KeyboardConfiguration& configuration, KeyboardConfiguration& restorePoint,
                            const JobOptions& options) {
-    SharedProgress progress(configuration.transferWindow, 1);
-    return readKeyboard(configuration.device, restorePoint, WriteParts::Keys, &progress, options);
+    SharedProgress progress(configuration.transferWindow, 2);
+    return readKeyboardTwice(configuration.device, restorePoint, WriteParts::Keys, &progress, options);
 }
 
 CheckedWrite writeCheckedKeys(KeyboardConfiguration& configuration, KeyboardConfiguration& readBack,
@@ -93,7 +104,10 @@ KeyWriteEnd keyWriteEnd(const CheckedWrite& checked, bool cancelled, bool writeB
 
 JobResult writeBackKeys(KeyboardConfiguration& configuration, const KeyboardConfiguration& restorePoint,
                         const JobOptions& options) {
-    SharedProgress progress(configuration.transferWindow, 1);
-    progress.nextTransfer();
-    return sendKeySettings(configuration.device, restorePoint, &progress, options);
+    SharedProgress progress(configuration.transferWindow, 2);
+    auto readBack = makeScratchConfiguration();
+    const CheckedWrite checked =
+        writeAndCheck(configuration.device, restorePoint, *readBack, WriteParts::Keys, &progress, options);
+    if (checked.reached != CheckedWrite::Step::Compare || checked.matches()) return checked.job;
+    return JobResult{JobStatus::KeysDiffer};
 }

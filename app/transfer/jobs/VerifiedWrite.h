@@ -8,8 +8,8 @@
 //
 //   auto restorePoint = makeScratchConfiguration();
 //   auto readBack = makeScratchConfiguration();
-//   SharedProgress progress(window, 3);
-//   if (!readKeyboard(device, *restorePoint, WriteParts::Keys, &progress, options).ok())
+//   SharedProgress progress(window, 4);
+//   if (!readKeyboardTwice(device, *restorePoint, WriteParts::Keys, &progress, options).ok())
 //       ...;  // no restore point: ask before writing without one
 //   else if (!keysClearedBy(wanted, *restorePoint).matches())
 //       ...;  // ask before clearing the keys listed
@@ -55,6 +55,14 @@ std::unique_ptr<KeyboardConfiguration> makeScratchConfiguration();
 JobResult readKeyboard(CVelaHWI& device, KeyboardConfiguration& into, WriteParts parts, SharedProgress* progress,
                        const JobOptions& options);
 
+// readKeyboard twice, the second time into a configuration of its own: Ok only when both
+// answers agree (as the keyboard sees them; with KeysAndBacklight the areas too), else
+// KeyReadFailed. A restore point is written back unseen, so an answer bent on the way (a code or
+// a delay that still decodes) must not become one. Two key transfers on `progress`. On failure
+// `into` may hold the first answer.
+JobResult readKeyboardTwice(CVelaHWI& device, KeyboardConfiguration& into, WriteParts parts,
+                            SharedProgress* progress, const JobOptions& options);
+
 // How far a checked write came.
 struct [[nodiscard]] CheckedWrite {
     enum class Step {
@@ -78,8 +86,9 @@ CheckedWrite writeAndCheck(CVelaHWI& device, const KeyboardConfiguration& wanted
                            WriteParts parts, SharedProgress* progress, const JobOptions& options);
 
 // WriteKeys as a checked write, on configuration.device, in two jobs with the user asked in
-// between: readRestorePoint reads what the keyboard holds (one key transfer on a bar of its
-// own, posted to configuration.transferWindow), then writeCheckedKeys writes the
+// between: readRestorePoint reads what the keyboard holds (readKeyboardTwice: two key
+// transfers on a bar of its own, posted to configuration.transferWindow), then writeCheckedKeys
+// writes the
 // configuration's keys and reads them back (two key transfers on one bar). The configuration's
 // own settings are only read. The callers post each job's end (reportFinished) once they have
 // kept what they need.
@@ -104,7 +113,10 @@ enum class KeyWriteEnd {
 // the cancel was set.
 KeyWriteEnd keyWriteEnd(const CheckedWrite& checked, bool cancelled, bool writeBegun);
 
-// Writes the keys of `restorePoint` back through configuration.device, one key transfer on a
-// bar of its own posted to configuration.transferWindow. The caller posts the job's end.
+// Writes the keys of `restorePoint` back through configuration.device and checks them as
+// writeAndCheck does: two key transfers on a bar of its own posted to
+// configuration.transferWindow. Ok only when the keyboard was read back holding them; KeysDiffer
+// when it holds something else, so that a restore is never said done on a keyboard that took
+// part of it. The caller posts the job's end.
 JobResult writeBackKeys(KeyboardConfiguration& configuration, const KeyboardConfiguration& restorePoint,
                         const JobOptions& options);
