@@ -98,6 +98,7 @@ struct KeyboardMode {
 const KeyboardMode kKeyboardModes[] = {
     {"plugged", {}, true},
     {"unplugged", {}, false},
+    {"killed", {}, false},  // no clean-up: its socket file stays
     {"silent", {"--silent"}, true},
     {"malformed bad-slot", {"--malformed", "bad-slot"}, true},
     {"malformed truncated-macro", {"--malformed", "truncated-macro"}, true},
@@ -469,7 +470,10 @@ std::string Monkey::transfer(const Action& action) {
 
 std::string Monkey::changeKeyboard(const Action& action) {
     const KeyboardMode& mode = kKeyboardModes[action.a % std::size(kKeyboardModes)];
-    emulator_.stop(1s);
+    if (std::string_view(mode.name) == "killed")
+        emulator_.kill();
+    else
+        emulator_.stop(1s);
     std::string name = mode.name;
     if (mode.plugged) {
         std::vector<std::string> args = mode.args;
