@@ -523,9 +523,11 @@ std::string Monkey::perform(const Action& action) {
 std::optional<std::string> Monkey::scanOutput(bool final) {
     if (std::ifstream in{outputPath_, std::ios::binary}) {
         in.seekg(static_cast<std::streamoff>(outputRead_));
-        std::string more((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        outputRead_ += more.size();
-        output_ += more;
+        char buffer[8192];
+        while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+            output_.append(buffer, static_cast<std::size_t>(in.gcount()));
+            outputRead_ += static_cast<std::size_t>(in.gcount());
+        }
     }
     for (std::string_view marker : kReportMarkers)
         if (output_.find(marker) != std::string::npos) {
