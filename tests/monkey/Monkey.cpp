@@ -501,6 +501,7 @@ std::string Monkey::perform(const Action& action) {
         pause(300ms);
         return "no window to act on";
     }
+    ++reached_[className(classify(*t))];
     const std::string on = std::string("[") + className(classify(*t)) + "] ";
     // A file dialog is answered whatever the action: a path typed (in the work folder) or
     // cancelled, never a walk through the file system.
@@ -637,6 +638,10 @@ Outcome Monkey::run() {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
     std::cout << "monkey: seed " << seed_ << ": " << count << " actions in " << seconds << " s, "
               << programStarts_ << " program start(s), nothing found" << std::endl;
+    std::cout << "monkey: actions by the window on top:";
+    for (const auto& [window, n] : reached_)
+        std::cout << " " << window << " " << n << ";";
+    std::cout << std::endl;
     tearDown();
     std::error_code ec;
     std::filesystem::remove_all(workDir_, ec);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -94,6 +95,7 @@ private:
     std::optional<Orphan> orphan_;
     Clock::time_point orphanSince_;
     std::deque<std::string> history_;
+    std::map<std::string, int> reached_;  // how many actions met each window, for the summary
 };
 
 // The sanitizers' options for the program: what the environment sets stays; what it leaves
