@@ -176,7 +176,15 @@ bool Monkey::setUp() {
     return startProgram();
 }
 
+void Monkey::noteOutputLines() {
+    std::size_t from = 0;
+    for (std::size_t nl; (nl = output_.find('\n', from)) != std::string::npos; from = nl + 1)
+        if (outputLines_.size() < 40)
+            outputLines_.insert(output_.substr(from, std::min<std::size_t>(nl - from, 200)));
+}
+
 bool Monkey::startProgram() {
+    noteOutputLines();
     ++programStarts_;
     outputPath_ = workDir_ + "/program-" + std::to_string(programStarts_) + ".log";
     outputRead_ = 0;
@@ -642,6 +650,10 @@ Outcome Monkey::run() {
     for (const auto& [window, n] : reached_)
         std::cout << " " << window << " " << n << ";";
     std::cout << std::endl;
+    // What the program said on the way (Qt's warnings among it), not a finding by itself.
+    noteOutputLines();
+    for (const std::string& line : outputLines_)
+        std::cout << "monkey: the program printed: " << line << "\n";
     tearDown();
     std::error_code ec;
     std::filesystem::remove_all(workDir_, ec);

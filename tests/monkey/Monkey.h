@@ -51,6 +51,7 @@ private:
     bool startProgram();
     void tearDown();
     void writeFixtures();
+    void noteOutputLines();
 
     // Runs one action; what it did, for the history.
     std::string perform(const Action& action);
@@ -95,7 +96,8 @@ private:
     std::optional<Orphan> orphan_;
     Clock::time_point orphanSince_;
     std::deque<std::string> history_;
-    std::map<std::string, int> reached_;  // how many actions met each window, for the summary
+    std::map<std::string, int> reached_;
+    std::set<std::string> outputLines_;   // the distinct lines the program printed, for the summary  // how many actions met each window, for the summary
 };
 
 // The sanitizers' options for the program: what the environment sets stays; what it leaves
