@@ -61,14 +61,16 @@ std::vector<SkinItem> clickableItems(WindowClass c) {
     return items;
 }
 
-// Which item `pick` chooses. On the windows whose keys outnumber their buttons, half of the
-// picks go to the buttons, or a user would hardly ever reach them.
-const SkinItem* pickItem(const std::vector<SkinItem>& items, std::uint32_t pick) {
+// Which item `pick` chooses. On the windows whose keys or page items outnumber the buttons that
+// lead elsewhere, half of the picks go to those buttons (the key dialog's tabs, OK, Cancel,
+// Clear and close box; the other windows' buttons besides their keys), or a user would hardly
+// ever leave the window.
+const SkinItem* pickItem(const std::vector<SkinItem>& items, std::uint32_t pick, WindowClass c) {
     if (items.empty())
         return nullptr;
     std::vector<const SkinItem*> buttons;
     for (const SkinItem& item : items)
-        if (item.keyNumber < 0)
+        if (c == WindowClass::KeyMap ? keyMapPageOf(item.id) == 0 : item.keyNumber < 0)
             buttons.push_back(&item);
     if (buttons.size() < items.size() && (pick & 1))
         return buttons[(pick >> 1) % buttons.size()];
@@ -267,7 +269,7 @@ std::string Monkey::clickItem(const TopWindow& top, const Action& action, int bu
     if (button == 1 && (classify(top) == WindowClass::MessageBox || classify(top) == WindowClass::ColourDialog))
         return pressButton(top, action.a);
     const std::vector<SkinItem> items = clickableItems(classify(top));
-    const SkinItem* item = pickItem(items, action.a);
+    const SkinItem* item = pickItem(items, action.a, classify(top));
     if (!item)
         return clickPoint(top, action.b, action.c, button);
     const int x = item->rect.left + static_cast<int>(action.b % static_cast<std::uint32_t>(item->rect.width()));
