@@ -23,9 +23,15 @@ const char* className(WindowClass c) {
 WindowClass classify(const TopWindow& w) {
     if (w.type == "POPUP_MENU" || w.type == "DROPDOWN_MENU" || w.type == "COMBO")
         return WindowClass::Menu;
-    if (w.name == "KelvaneX30")
+    // The main window and the message boxes carry the program's name. The main window is the
+    // one normal window among them (the boxes are dialogs); its size tells it only until the
+    // user resizes it by an edge.
+    if (w.name == "KelvaneX30") {
+        if (!w.type.empty())
+            return w.type == "NORMAL" ? WindowClass::Main : WindowClass::MessageBox;
         return w.width == kMainWindowSkinSize.width && w.height == kMainWindowSkinSize.height ? WindowClass::Main
                                                                                              : WindowClass::MessageBox;
+    }
     if (w.name == "Key Settings")
         return WindowClass::KeyMap;
     if (w.name == "BackLight Settings")

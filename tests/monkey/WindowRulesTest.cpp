@@ -54,6 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
     Windows, OrphanRule,
     ::testing::Values(
         OrphanCase{"MainAlone", "the main window alone", {kMain}, true, {1}, false},
+        OrphanCase{"BoxOverResizedMain", "a box over the main window resized by its edge",
+                   {[] { TopWindow w = kMain; w.width = 1161; w.height = 692; return w; }(),
+                    window(3, "KelvaneX30", 300, 120, 1)},
+                   true, {1, 3}, false},
         OrphanCase{"DialogOverMain", "a dialog over the main window", {kMain, window(2, "Key Settings", 575, 370, 1)}, true, {1, 2}, false},
         OrphanCase{"BoxOverDialogOverMain", "a box over a dialog over the main window",
                    {kMain, window(2, "BackLight Settings", 1040, 470, 1), window(3, "KelvaneX30", 300, 120, 2)},
@@ -93,6 +97,9 @@ TEST(WindowClasses, AreToldByNameSizeAndType) {
     const ClassCase cases[] = {
         {kMain, WindowClass::Main},
         {window(2, "KelvaneX30", 320, 120), WindowClass::MessageBox},
+        // Resized by its edge, the main window is still the main window; a box as large is not.
+        {[] { TopWindow w = kMain; w.width = 1161; w.height = 692; return w; }(), WindowClass::Main},
+        {window(2, "KelvaneX30", 1170, 680), WindowClass::MessageBox},
         {window(2, "Key Settings", 575, 370), WindowClass::KeyMap},
         {window(2, "Open", 640, 480), WindowClass::FileDialog},
         {window(2, "Save As", 640, 480), WindowClass::FileDialog},
