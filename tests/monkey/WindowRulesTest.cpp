@@ -3,6 +3,7 @@
 // every long run at a window that belongs where it is.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ struct OrphanCase {
     std::set<std::uint32_t> everMapped;
     bool orphan;
 };
+
+void PrintTo(const OrphanCase& c, std::ostream* os) { *os << c.what; }
 
 class OrphanRule : public ::testing::TestWithParam<OrphanCase> {};
 
