@@ -258,6 +258,14 @@ std::string Monkey::pressButton(const TopWindow& top, std::uint32_t pick) {
     const int tabs = static_cast<int>(pick % 4);
     e2e::runQuiet("xdotool windowfocus --sync " + std::to_string(top.id));
     pause(100ms);
+    // A third of the time the user answers with the keyboard's own Return or Escape (the colour
+    // dialog's many controls would otherwise keep a run inside it).
+    if ((pick >> 2) % 3 == 0) {
+        const char* key = (pick >> 4) & 1 ? "Return" : "Escape";
+        e2e::runQuiet(std::string("xdotool key ") + key);
+        pause(250ms);
+        return std::string(key) + " pressed";
+    }
     for (int i = 0; i < tabs; ++i)
         e2e::runQuiet("xdotool key Tab");
     e2e::runQuiet("xdotool key space");
