@@ -616,7 +616,8 @@ void Monkey::report(const Action& action, const std::string& finding) {
         std::cout << line << "\n";
     std::cout << "--- replay: scripts/with-xvfb -- " << settings_.self << " --seed " << seed_ << " --actions "
               << action.index + 1 << "\n";
-    std::cout << "--- files of the run kept in " << workDir_ << "\n";
+    if (settings_.injectSignal == 0)
+        std::cout << "--- files of the run kept in " << workDir_ << "\n";
 }
 
 Outcome Monkey::run() {
@@ -650,6 +651,11 @@ Outcome Monkey::run() {
         if (const auto finding = check()) {
             report(action, *finding);
             tearDown();
+            if (settings_.injectSignal != 0) {
+                // The monkey's own check: nothing of the program to look at later.
+                std::error_code ec;
+                std::filesystem::remove_all(workDir_, ec);
+            }
             return Outcome::Finding;
         }
     }
