@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "KeyboardReadBack.h"
-#include "ProgramProcess.h"
-#include "XDesktop.h"
+#include "tests/support/ProgramProcess.h"
+#include "tests/support/XDesktop.h"
 #include "keymap/KeyMapItems.h"
 #include "mainwindow/MainWindowItems.h"
 #include "model/KeyTable.h"

@@ -28,8 +28,8 @@
 
 #include "KeyDialogSteps.h"
 #include "KeyboardReadBack.h"
-#include "ProgramProcess.h"
-#include "XDesktop.h"
+#include "tests/support/ProgramProcess.h"
+#include "tests/support/XDesktop.h"
 #include "keymap/KeyMapItems.h"
 #include "model/KeyboardConfiguration.h"
 #include "model/KeyTable.h"

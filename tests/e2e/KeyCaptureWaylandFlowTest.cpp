@@ -22,7 +22,7 @@
 
 #include "KeyDialogSteps.h"
 #include "KeyboardReadBack.h"
-#include "ProgramProcess.h"
+#include "tests/support/ProgramProcess.h"
 #include "WestonDesktop.h"
 #include "keymap/KeyMapItems.h"
 #include "mainwindow/MainWindowItems.h"

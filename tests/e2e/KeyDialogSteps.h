@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "XDesktop.h"
+#include "tests/support/XDesktop.h"
 #include "keymap/KeyMapItems.h"
 
 namespace e2e {

@@ -1,8 +1,8 @@
 // The whole program in a real X window (the test runs under its own Xvfb), the emulator as
 // the keyboard, xdotool as the user's mouse and keyboard, screenshots of the whole screen.
 
-#include "ProgramProcess.h"
-#include "XDesktop.h"
+#include "tests/support/ProgramProcess.h"
+#include "tests/support/XDesktop.h"
 #include "tests/support/EmulatorProcess.h"
 
 #include <QColor>

@@ -25,7 +25,7 @@
 #include <string>
 #include <thread>
 
-#include "XDesktop.h"
+#include "tests/support/XDesktop.h"
 #include "mainwindow/MainWindowItems.h"
 #include "shell/SkinItem.h"
 

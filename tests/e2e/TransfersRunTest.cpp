@@ -6,10 +6,11 @@
 // screenshots/transfers-*.png in the build folder.
 
 #include "tests/support/EmulatorProcess.h"
+#include "tests/support/HexFixtures.h"
 
-#include "ProgramProcess.h"
+#include "tests/support/ProgramProcess.h"
 #include "TransferDesktop.h"
-#include "XDesktop.h"
+#include "tests/support/XDesktop.h"
 #include "backlight/BacklightItems.h"
 #include "keymap/KeyMapItems.h"
 #include "model/KeyboardConfiguration.h"
@@ -184,27 +185,10 @@ TEST_F(TransfersRunTest, LightSetProgramsTheUnchangedColours) {
     exitProgram();
 }
 
-// An Intel HEX image the keyboard accepts: two data records and the end-of-file record.
-std::string hexRecord(int address, const std::vector<int>& data) {
-    char buffer[16];
-    int sum = static_cast<int>(data.size()) + (address >> 8) + (address & 0xFF);
-    std::string line = ":";
-    std::snprintf(buffer, sizeof buffer, "%02X%04X00", static_cast<int>(data.size()), address);
-    line += buffer;
-    for (int byte : data) {
-        std::snprintf(buffer, sizeof buffer, "%02X", byte);
-        line += buffer;
-        sum += byte;
-    }
-    std::snprintf(buffer, sizeof buffer, "%02X", (0x100 - (sum & 0xFF)) & 0xFF);
-    return line + buffer + "\r\n";
-}
-
 TEST_F(TransfersRunTest, FirmwareWindowReadsTheVersionAndDownloadsAnImage) {
     ASSERT_NO_FATAL_FAILURE(startBoth());
     const std::filesystem::path image =
-        writeFile("firmware.hex", hexRecord(0x0000, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}) +
-                                      hexRecord(0x0010, {16, 17, 18, 19, 20, 21, 22, 23}) + ":00000001FF\r\n");
+        writeFile("firmware.hex", kx30test::smallFirmwareImage());
     clickItem(main, mainItem(kMainUpdate));
     const auto fw = waitForWindow("^Firmware Update$", 5s);
     ASSERT_TRUE(fw) << "Update opened no firmware window";

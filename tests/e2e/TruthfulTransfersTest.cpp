@@ -8,9 +8,9 @@
 #include "tests/support/EmulatorProcess.h"
 
 #include "KeyboardReadBack.h"
-#include "ProgramProcess.h"
+#include "tests/support/ProgramProcess.h"
 #include "TransferDesktop.h"
-#include "XDesktop.h"
+#include "tests/support/XDesktop.h"
 #include "mainwindow/MainWindowItems.h"
 #include "model/Profile.h"
 #include "transfer/FirmwareItems.h"

@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "ProgramProcess.h"
-#include "XDesktop.h"
+#include "tests/support/ProgramProcess.h"
+#include "tests/support/XDesktop.h"
 
 namespace e2e {
 

@@ -5,8 +5,8 @@
 // them it skips. Screenshots go to screenshots/wine-*.png in the build folder.
 
 #include "KeyboardReadBack.h"
-#include "ProgramProcess.h"
-#include "XDesktop.h"
+#include "tests/support/ProgramProcess.h"
+#include "tests/support/XDesktop.h"
 #include "tests/support/EmulatorProcess.h"
 
 #include "keymap/KeyMapItems.h"

@@ -52,6 +52,9 @@ public:
     bool stop(std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
     // stop(), then start() again with the same options, socket path and state file.
     bool restart();
+    // Kills it at once (SIGKILL on POSIX), as a keyboard pulled out mid-report: the emulator
+    // gets no chance to clean up, its socket file stays behind. Keeps the temp dir.
+    void kill() { killNow(); }
 
     // Waits for the child to exit by itself (e.g. after --disconnect-after). Its exit code,
     // or nullopt on timeout or when it was killed by a signal.

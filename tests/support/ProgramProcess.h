@@ -1,7 +1,8 @@
 #pragma once
 // The program under test as a child process: started with the test's environment (so the
-// emulator's address goes with it), waited for with a time limit, and killed if it is still
-// running when the test ends.
+// emulator's address goes with it), its output kept in a file when one is named, waited for
+// with a time limit, and killed if it is still running when the test ends.
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -23,14 +24,33 @@ public:
     ProgramProcess& operator=(const ProgramProcess&) = delete;
     ~ProgramProcess() { kill(); }
 
-    // Runs `command` (the program's path first); whether it could be started.
-    bool start(const std::vector<std::string>& command) {
+    // Runs `command` (the program's path first) with `environment` (the caller's when null);
+    // with `outputPath` its standard output and error are appended to that file. Whether it
+    // could be started.
+    bool start(const std::vector<std::string>& command, const std::string& outputPath = {},
+               char* const* environment = nullptr) {
         std::vector<char*> argv;
         for (const std::string& part : command)
             argv.push_back(const_cast<char*>(part.c_str()));
         argv.push_back(nullptr);
-        return !command.empty() && ::posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) == 0;
+        if (command.empty())
+            return false;
+        exitCode_.reset();
+        posix_spawn_file_actions_t actions;
+        ::posix_spawn_file_actions_init(&actions);
+        if (!outputPath.empty()) {
+            ::posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            ::posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        }
+        const bool started =
+            ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environment ? environment : environ) == 0;
+        ::posix_spawn_file_actions_destroy(&actions);
+        if (!started)
+            pid_ = -1;
+        return started;
     }
+    // The process id while it runs, else -1.
+    pid_t pid() const { return pid_; }
     // Whether it still runs; once it has ended, its exit status is kept.
     bool running() {
         int status = 0;
