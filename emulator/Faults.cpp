@@ -113,8 +113,10 @@ bool keyboardReportFault(const FaultModes& modes, long index, Report& report, st
 }
 
 std::optional<ReportAt> reportAtFromText(const std::string& text, bool withByte) {
+    // At most nine digits: a report number up to a billion fits a long on every platform
+    // (32 bits on Windows).
     const auto number = [](const std::string& digits, long low, long high) -> std::optional<long> {
-        if (digits.empty() || digits.size() > 12 ||
+        if (digits.empty() || digits.size() > 9 ||
             digits.find_first_not_of("0123456789") != std::string::npos)
             return std::nullopt;
         const long v = std::stol(digits);
@@ -123,7 +125,7 @@ std::optional<ReportAt> reportAtFromText(const std::string& text, bool withByte)
     };
     const std::size_t colon = text.find(':');
     if (withByte != (colon != std::string::npos)) return std::nullopt;
-    const auto index = number(text.substr(0, colon), 1, 999999999999L);
+    const auto index = number(text.substr(0, colon), 1, 999999999L);
     if (!index) return std::nullopt;
     ReportAt at{*index, 0};
     if (withByte) {

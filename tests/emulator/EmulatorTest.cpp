@@ -671,7 +671,8 @@ TEST_F(EmulatorTcpTest, ASecondEmulatorOnThePortAndBadCommandLinesAreRefused) {
                                                  {"--tcp", "0", "--socket", "/tmp/x.sock"},
                                                  {"--hang-up-at", "0"}, {"--silent-from", "x"},
                                                  {"--lose-report", "2:1"}, {"--corrupt-report", "5"},
-                                                 {"--corrupt-answer", "3:64"}, {"--lose-answer"}}) {
+                                                 {"--corrupt-answer", "3:64"}, {"--lose-answer"},
+                                                 {"--disconnect-after", "1234567890"}}) {
         EmulatorProcess bad;
         EXPECT_FALSE(bad.start({.args = args, .tcp = true, .readyTimeout = 3000ms}));
         EXPECT_EQ(bad.waitForExit(3s), std::optional<int>(2)) << args.back();

@@ -325,7 +325,10 @@ TEST_P(WriteKeysCancelTest, ACancelOnceWritingIsToldAndOffersTheOldKeys) {
         ASSERT_NO_FATAL_FAILURE(keyboardHolds(emulator, {5, 6, 7}));
         auto configuration = makeConfiguration();
         ASSERT_TRUE(configuration->device.isOpen());
-        configuration->device.setReadTimeout(500);
+        // A silent keyboard fails fast. A paced one answers the restore's read-back only after
+        // it has worked through the cancelled write's reports and the restore's (over TCP under
+        // Wine that takes longer than half a second).
+        configuration->device.setReadTimeout(c.restorePoint ? 5000 : 500);
         configuration->language = language;
         for (int key : {5, 6, 7}) {  // nothing cleared: no question before the write
             configuration->kind[key][0] = 1;
