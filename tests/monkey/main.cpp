@@ -87,11 +87,11 @@ int main(int argc, char** argv) {
                 settings.startBound = std::chrono::seconds(n);
             ++i;
         } else if (value && arg == "--inject") {
-            const std::string spec = value;
-            const auto at = spec.find('@');
-            const std::string what = spec.substr(0, at);
+            const std::string injection = value;
+            const auto at = injection.find('@');
+            const std::string what = injection.substr(0, at);
             if (at == std::string::npos || (what != "stop" && what != "abort") ||
-                !number(spec.c_str() + at + 1, n))
+                !number(injection.c_str() + at + 1, n))
                 return std::cerr << "kx30-monkey: --inject takes stop@N or abort@N\n", 2;
             settings.injectSignal = what == "stop" ? SIGSTOP : SIGABRT;
             settings.injectAfter = n;
