@@ -16,7 +16,7 @@ namespace {
 
 // Loopback refuses a port nobody listens on at once; this only bounds a machine too busy
 // to answer.
-constexpr int kConnectTimeoutMs = 1000;
+constexpr int kConnectTimeoutMs = 3000;
 
 // How long the end of a write watches for the emulator hanging up (see waitUntilTaken).
 constexpr int kHangUpSettleMs = 50;

@@ -23,6 +23,12 @@ namespace {
 
 constexpr JobOptions kNoWaits{0ms, 0ms, nullptr};
 
+// How long a read waits for an answer the emulator does give: long enough for a machine loaded
+// by other tests, the emulator and the library running under Wine. Where the emulator's silence
+// or its going away is the point, a short wait keeps the test quick.
+constexpr int kAnswerTimeoutMs = 3000;
+constexpr int kSilenceTimeoutMs = 200;
+
 using RecordingWindow = RecordingTransferWindow;
 
 KeyEventList listOf(std::initializer_list<const char*> items, int cycles = 1, bool autoInterval = false,
@@ -92,7 +98,7 @@ protected:
         c->buildKeyCatalogue();
         c->clearConfiguration();
         if (!c->device.__createDev()) return nullptr;
-        c->device.setReadTimeout(1000);
+        c->device.setReadTimeout(kAnswerTimeoutMs);
         c->transferWindow = &window;
         return c;
     }
@@ -389,7 +395,7 @@ TEST_F(SilentKeyboardTest, AFailedReadLeavesTheConfigurationAlone) {
     c->buildKeyCatalogue();
     c->clearConfiguration();
     ASSERT_TRUE(c->device.__createDev());
-    c->device.setReadTimeout(200);
+    c->device.setReadTimeout(kSilenceTimeoutMs);
     RecordingWindow window;
     c->transferWindow = &window;
     c->kind[3][1] = 4;
@@ -427,7 +433,7 @@ TEST_F(SilentKeyboardTest, AReadBackWithoutEverySlotIsNotACheck) {
         writer->kind[1][0] = 1;  // Level 1 key 1: a single key
         writer->code[1][0] = 29;
         ASSERT_TRUE(writer->device.__createDev());
-        writer->device.setReadTimeout(200);
+        writer->device.setReadTimeout(kAnswerTimeoutMs);
         auto readBack = makeScratchConfiguration();
         const CheckedWrite checked = writeCheckedKeys(*writer, *readBack, kNoWaits);
         EXPECT_FALSE(emulator.waitForEvent("fault", 5s).empty());
@@ -450,7 +456,7 @@ TEST_F(SilentKeyboardTest, ARestoreIsNeverTakenOnTrust) {
     ASSERT_TRUE(emulator.start({.args = {"--corrupt-answer", "5:6", "--lose-report", "184"}})) << emulator.error();
     auto writer = makeScratchConfiguration();
     ASSERT_TRUE(writer->device.__createDev());
-    writer->device.setReadTimeout(200);
+    writer->device.setReadTimeout(kAnswerTimeoutMs);
     writer->kind[5][0] = 1;
     writer->code[5][0] = 29;
     ASSERT_TRUE(writeKeySettings(*writer, kNoWaits).ok());
@@ -472,7 +478,7 @@ TEST_F(SilentKeyboardTest, AKeyboardThatGoesAwayFailsTheWrite) {
     c->buildKeyCatalogue();
     c->clearConfiguration();
     ASSERT_TRUE(c->device.__createDev());
-    c->device.setReadTimeout(200);
+    c->device.setReadTimeout(kSilenceTimeoutMs);
     EXPECT_EQ(writeKeySettings(*c, kNoWaits).status, JobStatus::KeyWriteFailed);
 }
 
