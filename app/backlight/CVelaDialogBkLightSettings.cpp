@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "model/KeyTable.h"
 #include "shell/AreaMask.h"
+#include "shell/SkinFocus.h"
 #include "shell/ShellServices.h"
 #include "shell/SkinResources.h"
 #include "transfer/TransferTexts.h"
@@ -165,4 +167,19 @@ void runBacklightCommand(QWidget* parent, KeyboardConfiguration& configuration, 
     CVelaDialogBkLightSettings dialog(configuration, skin, services, runner, parent);
     dialog.setWaits(waits);
     dialog.exec();
+}
+
+std::string_view CVelaDialogBkLightSettings::shownLanguage() const { return configuration_.language; }
+
+int CVelaDialogBkLightSettings::arrowGroupOf(const SkinItem& item) const {
+    return item.keyNumber > 0 ? kArrowKeys : 0;
+}
+
+QString CVelaDialogBkLightSettings::itemName(const SkinItem& item) const {
+    if (item.keyNumber < 1 || item.keyNumber > kBacklightKeyCount)
+        return SkinnedDialog::itemName(item);
+    // A click on a key chooses its area's colour: the name says which area.
+    const SkinText area{"，区域%1", ", Area %1"};
+    return keyName(keyInfo(item.keyNumber)->legend, item.keyNumber, configuration_.language) +
+           QString::fromUtf8(area.shownIn(configuration_.language)).arg(kBacklightKeys[item.keyNumber - 1].area);
 }

@@ -46,7 +46,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void itemClicked(int index) override;
+    std::string_view shownLanguage() const override;
     bool highlights(const SkinItem& item) const override;
+    // The keys are walked by the arrows; each is named with its legend, number and area.
+    int arrowGroupOf(const SkinItem& item) const override;
+    QString itemName(const SkinItem& item) const override;
 
 private:
     KeyboardConfiguration& configuration_;

@@ -302,8 +302,12 @@ void CVelaDialogKeyMapSettings::clearPage() {
 void CVelaDialogKeyMapSettings::cancel() { reject(); }
 
 void CVelaDialogKeyMapSettings::keyPressEvent(QKeyEvent* event) {
-    // Enter is OK, as the platform's dialog key is, and stores what a click on OK stores; Esc
-    // is Cancel. While keys are being recorded they belong to the recording.
+    // Space and Enter on the item with the focus ring are a click on it, the arrows walk the
+    // rows and icons. Otherwise Enter is OK, as the platform's dialog key is, and stores what a
+    // click on OK stores; Esc is Cancel. While keys are being recorded they belong to the
+    // recording.
+    if (editor_.recording() == Recording::None && handleFocusKey(event))
+        return;
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

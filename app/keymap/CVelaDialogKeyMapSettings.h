@@ -113,6 +113,12 @@ public:
     // language, empty over anything else and over the selected icon.
     QString tooltipAt(QPoint point) const;
 
+    // The tabs, the shown page's items (blank rows and captions left out), the number fields,
+    // then Clear, OK, Cancel and the close box (KeyMapFocus.cpp).
+    QList<FocusItem> focusItems() const override;
+    // A click on the item (the number fields take their keys themselves).
+    void activateItem(int id) override;
+
     // Writes the renamed entry's name from renameEdit into its list and closes the editor.
     void commitRename();
     // Refreshes the page's run-time texts and selections from the working state (as every

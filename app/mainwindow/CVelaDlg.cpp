@@ -7,6 +7,7 @@
 #include "language/Language.h"
 #include "model/KeyboardConfiguration.h"
 #include "shell/FileFilter.h"
+#include "shell/SkinFocus.h"
 #include "shell/SkinQt.h"
 #include "shell/SkinResources.h"
 #include "transfer/jobs/KeyboardAccessText.h"
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QTimer>
 #include <QCursor>
@@ -478,7 +480,98 @@ void CVelaDlg::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // The platform's keys for the buttons that have one.
+    static constexpr std::pair<QKeySequence::StandardKey, int> kShortcuts[] = {
+        {QKeySequence::Save, kMainSave},
+        {QKeySequence::Open, kMainOpen},
+        {QKeySequence::HelpContents, kMainHelp},
+        {QKeySequence::Quit, kMainExit},
+    };
+    for (const auto& [key, id] : kShortcuts) {
+        if (event->matches(key)) {
+            event->accept();
+            activateItem(id);
+            return;
+        }
+    }
     SkinnedWindow::keyPressEvent(event);
+}
+
+QList<FocusItem> CVelaDlg::focusItems() const {
+    // Reading order: the title bar's buttons, the row of commands, the level switch, the keys.
+    static constexpr int kOrder[] = {kMainHide, kMainHelp,       kMainExit,   kMainSave,   kMainOpen,
+                                     kMainClear, kMainWriteKeys, kMainLightSet, kMainReadAll, kMainUpdate,
+                                     kMainLanguage, kMainLevel};
+    // The buttons without a text of their own.
+    static constexpr std::pair<int, SkinText> kNames[] = {
+        {kMainHide, {"隐藏到通知区域", "Hide"}},
+        {kMainHelp, {"帮助", "Help"}},
+        {kMainExit, {"退出", "Exit"}},
+    };
+    const std::string& language = configuration_.language;
+    const auto labelText = [&](int id) {
+        for (const SkinItem& item : items_)
+            if (item.id == id && item.textOnly)
+                return QString::fromUtf8(item.text.shownIn(language));
+        return QString();
+    };
+    QList<FocusItem> list;
+    for (const int id : kOrder) {
+        const SkinItem* found = nullptr;
+        for (const SkinItem& item : items_)
+            if (item.id == id && isHotItem(item))
+                found = &item;
+        if (!found)
+            continue;
+        FocusItem focus;
+        focus.id = id;
+        focus.rect = toQRect(found->rect);
+        focus.name = shownTextOf(items_, *found, language);
+        for (const auto& [named, text] : kNames)
+            if (named == id && focus.name.isEmpty())
+                focus.name = QString::fromUtf8(text.shownIn(language));
+        if (id == kMainLevel) {
+            // The switch between the upper and the lower level: checked while the upper shows.
+            focus.name = labelText(77) + QStringLiteral(" / ") + labelText(78);
+            focus.checkable = true;
+            focus.checked = configuration_.currentLevel != 0;
+            focus.role = QAccessible::CheckBox;
+        }
+        list.append(focus);
+    }
+    for (const SkinItem& item : items_) {
+        if (!isHotItem(item) || item.keyNumber < 1)
+            continue;
+        FocusItem key;
+        key.id = item.id;
+        key.rect = toQRect(item.rect);
+        key.name = keyName(keyInfo(item.keyNumber)->legend, item.keyNumber, language);
+        key.arrowGroup = kArrowKeys;
+        list.append(key);
+    }
+    return list;
+}
+
+void CVelaDlg::activateItem(int id) {
+    for (SkinItem& item : items_) {
+        if (item.id == id && isHotItem(item)) {
+            runCommand(item);
+            return;
+        }
+    }
+}
+
+QString CVelaDlg::itemDescription(int id) const {
+    const int key = id - kMainKeyIdBase;
+    if (key < 1 || key > kKeyCount)
+        return {};
+    // The information box's text for the key without its title line and the blank line.
+    QString text = QString::fromStdString(infoBoxText(configuration_, key));
+    const qsizetype body = text.indexOf(QStringLiteral("\r\n\r\n"));
+    if (body >= 0)
+        text.remove(0, body + 4);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text.trimmed();
 }
 
 void CVelaDlg::openHelp() {

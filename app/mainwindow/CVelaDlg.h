@@ -101,6 +101,14 @@ public:
     // The icon's menu, made at the first context request; null before.
     QMenu* trayMenu() const { return trayMenu_; }
 
+    // The buttons of the title bar and the row above the keys, the level switch, then the keys
+    // (one Tab stop, walked by the arrows), in the configuration's language.
+    QList<FocusItem> focusItems() const override;
+    // The item's command, as a click on it runs it.
+    void activateItem(int id) override;
+    // For a key: what it does on both levels, as the information box says it.
+    QString itemDescription(int id) const override;
+
     // The commands the dispatcher runs through the hooks of Commands.
     bool runWriteKeys();
     void runBacklight();
@@ -127,7 +135,7 @@ protected:
     void pointerMoved(QPoint point) override;
     // A click runs the command of the item under the release.
     void releasedAt(QPoint point) override;
-    // Esc does not end the main window.
+    // Esc does not end the main window; Save, Open, Help and Quit run their buttons.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

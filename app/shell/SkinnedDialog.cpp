@@ -3,6 +3,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdlib>
+
+#include "SkinFocus.h"
 
 #include "SkinResources.h"
 
@@ -27,6 +30,49 @@ int SkinnedDialog::hotItemAt(QPoint point) const {
             return static_cast<int>(i);
     }
     return -1;
+}
+
+int SkinnedDialog::arrowGroupOf(const SkinItem&) const { return 0; }
+
+QString SkinnedDialog::itemName(const SkinItem& item) const {
+    QString name = shownTextOf(items_, item, shownLanguage());
+    if (name.isEmpty())
+        name = QString::fromUtf8(kCloseBoxName.shownIn(shownLanguage()));
+    return name;
+}
+
+QList<FocusItem> SkinnedDialog::focusItems() const {
+    QList<FocusItem> list;
+    for (const SkinItem& item : items_) {
+        if (item.id <= 0 || item.textOnly)
+            continue;
+        FocusItem focus;
+        focus.id = item.id;
+        focus.rect = toQRect(item.rect);
+        focus.name = itemName(item);
+        focus.arrowGroup = arrowGroupOf(item);
+        list.append(focus);
+    }
+    // Reading order: row by row from the top (items whose tops lie within a few pixels share
+    // a row), left to right; the groups, walked by the arrows, after the rest.
+    std::stable_sort(list.begin(), list.end(), [](const FocusItem& a, const FocusItem& b) {
+        if ((a.arrowGroup != 0) != (b.arrowGroup != 0))
+            return a.arrowGroup == 0;
+        if (a.arrowGroup != 0)
+            return false;
+        if (std::abs(a.rect.top() - b.rect.top()) > 8)
+            return a.rect.top() < b.rect.top();
+        return a.rect.left() < b.rect.left();
+    });
+    return list;
+}
+
+void SkinnedDialog::activateItem(int id) {
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].id == id && !items_[i].textOnly) {
+            itemClicked(static_cast<int>(i));
+            return;
+        }
 }
 
 bool SkinnedDialog::highlights(const SkinItem& item) const {

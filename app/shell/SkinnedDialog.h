@@ -8,6 +8,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "SkinItem.h"
 #include "SkinQt.h"
@@ -37,11 +38,23 @@ public:
     int hotItemAt(QPoint point) const;
     std::span<const SkinItem> items() const { return items_; }
 
+    // Every hot item, the table's order within a row, rows from the top; groups (the keys)
+    // after the rest. Named by their labels in the window's language.
+    QList<FocusItem> focusItems() const override;
+    // The item with this id, as a click on it runs it.
+    void activateItem(int id) override;
+
 protected:
     // The clicked item (an index into the table) on a release over the item the press began on.
     virtual void itemClicked(int index) = 0;
     // Whether an item is drawn in its hovered look while the pointer is over it.
     virtual bool highlights(const SkinItem& item) const;
+    // The language the window shows its texts in.
+    virtual std::string_view shownLanguage() const = 0;
+    // The arrow group of an item (SkinFocus.h); 0, none, unless a window says otherwise.
+    virtual int arrowGroupOf(const SkinItem& item) const;
+    // An item's name for the focus list: its label's text, its tooltip, or the close box's name.
+    virtual QString itemName(const SkinItem& item) const;
 
     // Painting steps for paintEvent: the background, the hovered items, the labels' texts in
     // `language` (font 13 style: each item's own font, its colour, centred at the top).

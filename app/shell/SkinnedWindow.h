@@ -8,13 +8,24 @@
 //   pressedAt(p, a)   a left press at p on area a (Client: over an item);
 //   releasedAt(p)     the left release of a press that moved or resized nothing: the click.
 //
+// The keyboard reaches the same items: the window lists the items a click can reach
+// (focusItems, in reading order) and runs one as a click would (activateItem). The frame moves
+// the focus ring over them with Tab and Shift+Tab, over the keys and rows of a group with the
+// arrow keys, and activates the focused item on Space and Enter. A screen reader reads the
+// same list (SkinAccessible.h).
+//
 // The shape follows the picture the window shows (setPicture) and its size; it is made once
 // per picture and kept.
+#include <QAccessible>
 #include <QDialog>
+#include <QList>
 #include <QPoint>
 #include <QRegion>
 #include <QSize>
 
+#include <map>
+
+#include "SkinFocus.h"
 #include "SkinItem.h"
 #include "WindowFrame.h"
 
@@ -33,6 +44,7 @@ public:
     };
 
     SkinnedWindow(SkinResources& skin, Frame frame, Qt::WindowFlags flags, QWidget* parent);
+    ~SkinnedWindow() override;
 
     // Client over an item (overItem), else the resize bands, else Caption.
     HitArea hitArea(QPoint point) const;
@@ -41,6 +53,25 @@ public:
     SkinResources& skin() const { return skin_; }
     // The window's shape for its picture: every pixel but the colour key's. Empty without one.
     const QRegion& pictureShape() const { return *pictureShape_; }
+
+    // The items a click can reach now, in reading order (hidden pages' items left out).
+    virtual QList<FocusItem> focusItems() const { return {}; }
+    // Runs item `id` exactly as a click on it does. Ids not in focusItems() are ignored.
+    virtual void activateItem(int id);
+    // What an item does, for a screen reader (a key's assignment on both levels); may be empty.
+    virtual QString itemDescription(int id) const;
+
+    // The item with the focus ring; -1 for none (the ring appears with the first Tab).
+    int focusedItem() const { return focusedId_; }
+    // Moves the focus ring to item `id` (-1 removes it); a child control item gets the
+    // keyboard focus itself.
+    void setFocusedItem(int id);
+    // Tab (forward) and Shift+Tab: the next or previous item, round the end.
+    void moveFocus(bool forward);
+    // An arrow key: the nearest item of the focused item's group that way. Whether it moved.
+    bool moveFocusByArrow(int arrowKey);
+    // The ids of the screen reader's interfaces of this window's items, kept for its life.
+    std::map<int, QAccessible::Id>& accessibleItemIds() { return accessibleItemIds_; }
 
 protected:
     // Whether a clickable item holds `point`.
@@ -58,10 +89,21 @@ protected:
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
+    // Tab and Shift+Tab, also from a child control: the focus ring's next item.
+    bool focusNextPrevChild(bool next) override;
+    // Space, Enter and the arrows on the focused item (handleFocusKey), then QDialog's keys.
+    void keyPressEvent(QKeyEvent* event) override;
+    // Space or Enter activates the focused item, an arrow moves over its group; true when
+    // the key was used so.
+    bool handleFocusKey(QKeyEvent* event);
 
 private:
     void trackPointer(QPoint point);
     void updateShape();
+    void paintFocusRing();
+    void updateFocusRing(int id);
+    // The focused item as listed now; false when it is gone (another page, a hidden control).
+    bool findFocused(FocusItem& found) const;
     bool resizable() const { return !frame_.minimumSize.isEmpty(); }
 
     SkinResources& skin_;
@@ -73,4 +115,7 @@ private:
     bool pressed_ = false;
     bool clearCutOut_ = false;  // the window is translucent and clears what its shape cuts out
     FrameDrag drag_;
+    int focusedId_ = -1;
+    std::map<int, int> lastInGroup_;  // arrow group -> the member focused last
+    std::map<int, QAccessible::Id> accessibleItemIds_;
 };

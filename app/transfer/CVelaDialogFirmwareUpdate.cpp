@@ -205,3 +205,5 @@ void CVelaDialogFirmwareUpdate::paintEvent(QPaintEvent*) {
     drawLabels(painter, configuration_.language);
     drawBar(painter, kFirmwareFillBitmap, kFirmwareStrip, percent_);
 }
+
+std::string_view CVelaDialogFirmwareUpdate::shownLanguage() const { return configuration_.language; }

@@ -58,6 +58,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void itemClicked(int index) override;
+    std::string_view shownLanguage() const override;
 
 private:
     void onTransferProgress(int wParam) override;

@@ -106,3 +106,5 @@ void CVelaDialogProgress::paintEvent(QPaintEvent*) {
     drawLabels(painter, configuration_.language);
     drawBar(painter, kProgressFillBitmap, kProgressStrip, percent_);
 }
+
+std::string_view CVelaDialogProgress::shownLanguage() const { return configuration_.language; }

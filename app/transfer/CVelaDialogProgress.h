@@ -66,6 +66,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void itemClicked(int index) override;
+    std::string_view shownLanguage() const override;
 
 private:
     void startJob();

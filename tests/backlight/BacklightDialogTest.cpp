@@ -2,6 +2,10 @@
 // Cancel, Default and Program leave in the configuration and send to the keyboard.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+
+#include "language/Language.h"
+
 #include "backlight/CVelaDialogBkLightSettings.h"
 #include "tests/support/FakeShellServices.h"
 #include "tests/transfer/TransferUiSupport.h"
@@ -211,6 +215,69 @@ TEST_F(BacklightTest, ScreenshotsInBothLanguages) {
         QTest::mouseMove(window->windowHandle(), QPoint(540, 437));  // over Program
         QCoreApplication::processEvents();
         saveScreenshot(*window, QStringLiteral("backlight-") + QString::fromLatin1(language));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The window without the mouse: Tab over the swatches and buttons in reading order, then the
+// keys as one stop; the arrows over the keys; Space as a click; Esc as Cancel. A screen reader
+// names every item in the window's language.
+TEST_F(BacklightTest, TheKeyboardReachesEveryItemAndRunsItAsAClick) {
+    auto window = dialog();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window.get(), key, modifiers);
+    };
+    const std::vector<int> order = {kBacklightClose,   81, 82, 83, 84, kBacklightDefault, kBacklightProgram,
+                                    kBacklightOk, kBacklightCancel, kBacklightKeyIdBase + 1, kBacklightClose};
+    for (const int id : order) {
+        press(Qt::Key_Tab);
+        EXPECT_EQ(window->focusedItem(), id);
+    }
+    // On the keys: from Esc right to F1, down to "2" and to Q (nearer than W), right to W.
+    window->setFocusedItem(kBacklightKeyIdBase + 1);
+    for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right})
+        press(key);
+    EXPECT_EQ(window->focusedItem(), kBacklightKeyIdBase + 30);  // W, area 1
+    press(Qt::Key_Space);
+    ASSERT_EQ(fakes.colourDialog->initialColours().size(), 1u);
+    EXPECT_EQ(fakes.colourDialog->initialColours().back(), kAreaColours[0]);
+    window->setFocusedItem(83);
+    press(Qt::Key_Return);
+    ASSERT_EQ(fakes.colourDialog->initialColours().size(), 2u);
+    EXPECT_EQ(fakes.colourDialog->initialColours().back(), kAreaColours[2]);
+
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), QDialog::Rejected);
+}
+
+TEST_F(BacklightTest, AScreenReaderNamesTheItemsInBothLanguages) {
+    const struct {
+        const char* language;
+        const char* swatch;
+        const char* ok;
+        const char* close;
+        const char* key;
+    } cases[] = {
+        {kLanguageEnglish, "Area 1", "OK", "Close", "W, key 30, Area 1"},
+        {kLanguageChinese, "区域1", "确定", "关闭", "W，30号键，区域1"},
+    };
+    for (const auto& c : cases) {
+        configuration->language = c.language;
+        auto window = dialog();
+        QAccessibleInterface* top = QAccessible::queryAccessibleInterface(window.get());
+        ASSERT_NE(top, nullptr);
+        QStringList names;
+        for (int i = 0; i < top->childCount(); ++i)
+            names << top->child(i)->text(QAccessible::Name);
+        for (const char* name : {c.swatch, c.ok, c.close, c.key})
+            EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << c.language << " " << name;
+        EXPECT_EQ(names.size(), 9 + kBacklightKeyCount);
     }
 }
 

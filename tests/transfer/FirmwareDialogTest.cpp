@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include <QAccessible>
 #include <QLineEdit>
 
 #include <mutex>
@@ -282,6 +283,39 @@ TEST_F(FirmwareTest, ScreenshotsInBothLanguages) {
         window->openFile();
         saveScreenshot(*window, QStringLiteral("firmware-") + QString::fromLatin1(language));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Without the mouse: Tab reaches the buttons in reading order, Space runs one as a click, Esc
+// cancels; a screen reader reads the buttons' texts.
+TEST_F(FirmwareTest, TheKeyboardReachesAndPressesEveryButton) {
+    startKeyboard();
+    auto window = dialog();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const auto press = [&](Qt::Key key) { QTest::keyClick(window.get(), key); };
+    for (const int id : {kFirmwareClose, kFirmwareGetVersion, kFirmwareOpen, kFirmwareUpdate, kFirmwareCancel,
+                         kFirmwareClose}) {
+        press(Qt::Key_Tab);
+        EXPECT_EQ(window->focusedItem(), id);
+    }
+    window->setFocusedItem(kFirmwareOpen);
+    fakes.fileDialogs->queueAnswer(std::nullopt);
+    press(Qt::Key_Space);
+    EXPECT_EQ(fakes.fileDialogs->requests().size(), 1u);
+
+    QAccessibleInterface* top = QAccessible::queryAccessibleInterface(window.get());
+    QStringList names;
+    for (int i = 0; i < top->childCount(); ++i)
+        names << top->child(i)->text(QAccessible::Name);
+    for (const char* name : {"Close", "Get Version", "Open", "Update", "Cancel"})
+        EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << name;
+
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
 }
 
 }  // namespace
