@@ -192,6 +192,9 @@ void CVelaDlg::paintEvent(QPaintEvent*) {
         if (pointerInside && !item.textOnly && item.id >= kMainKeyIdBase + 1)
             hoveredKey = item.keyNumber;
     }
+    // Without a key under the pointer the box tells of the key with the focus ring.
+    if (hoveredKey == 0 && focusedItem() > kMainKeyIdBase)
+        hoveredKey = focusedItem() - kMainKeyIdBase;
     if (offline_)
         paintOfflineBadge(painter);
     refreshInfoBox(hoveredKey);

@@ -36,7 +36,7 @@ std::optional<Window> waitFor(const std::string& name, bool main, std::chrono::m
 }
 
 // Gives `window` the keyboard, as no window manager does here (no click: the pointer stays out).
-void focus(const Window& window) {
+void giveKeyboard(const Window& window) {
     e2e::focus(window);
     std::this_thread::sleep_for(300ms);
 }
@@ -71,7 +71,7 @@ TEST_F(KeyboardOnlyFlow, AssignsAKeySavesAProfileAndWritesTheKeyboardWithoutTheM
     const auto main = waitFor("KelvaneX30", true);
     ASSERT_TRUE(main) << "no main window";
     std::this_thread::sleep_for(500ms);
-    focus(*main);
+    giveKeyboard(*main);
 
     // The title bar's three buttons, the seven commands, the language, the level switch: the
     // thirteenth Tab reaches the keys, at Esc.
@@ -83,7 +83,7 @@ TEST_F(KeyboardOnlyFlow, AssignsAKeySavesAProfileAndWritesTheKeyboardWithoutTheM
 
     const auto dialog = waitFor("Key Settings", false);
     ASSERT_TRUE(dialog) << "Enter on the key opened no key dialog";
-    focus(*dialog);
+    giveKeyboard(*dialog);
     keys("Tab");         // the tabs
     keys("Right", 3);    // Multimedia
     keys("space");
@@ -96,12 +96,12 @@ TEST_F(KeyboardOnlyFlow, AssignsAKeySavesAProfileAndWritesTheKeyboardWithoutTheM
     keys("space");
     ASSERT_TRUE(e2e::waitUntilGone(*dialog)) << "OK did not close the dialog";
 
-    focus(*main);
+    giveKeyboard(*main);
     const std::filesystem::path profile = std::filesystem::path(emulator.tempDir()) / "keyboard-only.pro";
     keys("ctrl+s");
     const auto save = e2e::waitForWindow("^Save As$", [](const Window&) { return true; }, 5s);
     ASSERT_TRUE(save) << "Ctrl+S showed no file dialog";
-    focus(*save);
+    giveKeyboard(*save);
     ASSERT_TRUE(runQuiet("xdotool type --delay 5 '" + profile.string() + "'"));
     keys("Return");
     for (int i = 0; i < 50 && !std::filesystem::exists(profile); ++i)
@@ -109,7 +109,7 @@ TEST_F(KeyboardOnlyFlow, AssignsAKeySavesAProfileAndWritesTheKeyboardWithoutTheM
     ASSERT_TRUE(std::filesystem::exists(profile)) << "the profile was not saved";
 
     // From the key, round past the last Tab stop: Hide, Help, Exit, Save, Open, Clear, WriteKeys.
-    focus(*main);
+    giveKeyboard(*main);
     keys("Tab", 7);
     screenshot("04-main-ring-on-writekeys");
     keys("space");

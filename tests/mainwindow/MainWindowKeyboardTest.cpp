@@ -86,6 +86,9 @@ TEST_F(MainWindowKeyboardTest, ArrowsGoToTheNearestKeyThatWayAndTabComesBackToIt
         press(step.arrow);
         EXPECT_EQ(window->focusedItem(), keyId(step.to)) << "arrow " << step.arrow;
     }
+    // The information box tells of the focused key as it does of a key under the pointer.
+    repaintNow();
+    EXPECT_TRUE(window->infoText().contains(QStringLiteral("Key settings L1")));
     // The keys are one Tab stop that remembers the key left last.
     press(Qt::Key_Tab);
     EXPECT_EQ(window->focusedItem(), kMainHide);
