@@ -306,6 +306,9 @@ void CVelaDialogKeyMapSettings::keyPressEvent(QKeyEvent* event) {
     // rows and icons. Otherwise Enter is OK, as the platform's dialog key is, and stores what a
     // click on OK stores; Esc is Cancel. While keys are being recorded they belong to the
     // recording.
+    if (editor_.recording() == Recording::None && event->modifiers() == Qt::NoModifier &&
+        scrollByArrow(event->key()))
+        return;
     if (editor_.recording() == Recording::None && handleFocusKey(event))
         return;
     switch (event->key()) {

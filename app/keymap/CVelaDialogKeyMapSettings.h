@@ -155,6 +155,11 @@ private:
     void clearPage();
     void cancel();
 
+    // Up or Down past the first or last row shown of a list of entries chooses the entry
+    // beyond, as the list's bar does, and the ring goes to the top row that then shows it;
+    // whether the key was used so (KeyMapFocus.cpp).
+    bool scrollByArrow(int arrowKey);
+
     // Painting and hover (KeyMapPainting.cpp).
     void paintItems(class QPainter& painter);
     void showTooltip(QPoint localPos, QPoint globalPos);

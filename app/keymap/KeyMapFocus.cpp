@@ -139,3 +139,25 @@ void CVelaDialogKeyMapSettings::activateItem(int id) {
             }
     }
 }
+
+bool CVelaDialogKeyMapSettings::scrollByArrow(int arrowKey) {
+    const int id = focusedItem();
+    // The lists of entries (combinations, macros, emulations); their records show the entry's
+    // steps and scroll with their own bars.
+    const bool entryRow = isListRow(id) && id % 100 < 40 && !(id >= 502 && id <= 511);
+    const KeyEventList* list = editor_.pageList();
+    if ((arrowKey != Qt::Key_Up && arrowKey != Qt::Key_Down) || !entryRow || !list)
+        return false;
+    if (nearestInDirection(focusItems(), id, arrowKey) >= 0)
+        return false;  // a row shown that way: the frame moves there
+    // The entry just past the rows shown, chosen as the list's bar chooses it (the list then
+    // shows it at its top row).
+    const int viewStart = list->selectedIndex() - list->cursorPos();
+    const int wanted = arrowKey == Qt::Key_Down ? viewStart + list->sizeOfView() : viewStart - 1;
+    if (wanted < 0 || wanted >= list->count())
+        return true;  // the list's end: the ring stays
+    onListScrolled(ScrollCode::ThumbTrack, wanted);
+    setFocusedItem(pageListFirstRow());
+    update();
+    return true;
+}

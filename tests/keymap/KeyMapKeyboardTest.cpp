@@ -108,6 +108,35 @@ TEST_F(KeyMapKeyboardTest, TheNumberFieldIsAStopThatTakesDigits) {
     EXPECT_NE(dialog->focusWidget(), dialog->valueEdit());
 }
 
+TEST_F(KeyMapKeyboardTest, TheArrowsReachTheEntriesBeyondTheRowsShown) {
+    std::vector<std::pair<std::string, KeyEventList>> macros;
+    for (int m = 1; m <= 11; ++m)
+        macros.emplace_back("m" + std::to_string(m), eventsOf({"A Down"}));
+    config.predefinedMacros = predefined(macros);
+    open();
+    click(91);  // Macro
+    dialog->setFocusedItem(kKeyMapMacroListRow);
+    for (int i = 0; i < 8; ++i)
+        key(Qt::Key_Down);
+    EXPECT_EQ(dialog->focusedItem(), kKeyMapMacroListRow + 8);
+    EXPECT_EQ(dialog->itemText(kKeyMapMacroListRow + 8), QStringLiteral("m9"));
+    EXPECT_EQ(dialog->editor().macroList().selectedIndex(), 0);  // moving is no choosing
+    // Past the last row shown: m10 is chosen as the bar chooses it, and shown on the top row.
+    key(Qt::Key_Down);
+    EXPECT_EQ(dialog->focusedItem(), kKeyMapMacroListRow);
+    EXPECT_EQ(dialog->itemText(kKeyMapMacroListRow), QStringLiteral("m10"));
+    EXPECT_EQ(dialog->editor().macroList().selectedIndex(), 9);
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);  // m11 is the last: the ring stays on it
+    EXPECT_EQ(dialog->focusedItem(), kKeyMapMacroListRow + 1);
+    EXPECT_EQ(dialog->itemText(kKeyMapMacroListRow + 1), QStringLiteral("m11"));
+    key(Qt::Key_Return);  // chooses the entry under the ring, as a click on the row does
+    EXPECT_EQ(dialog->editor().macroList().selectedIndex(), 10);
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);  // above the top row: m9 comes
+    EXPECT_EQ(dialog->itemText(dialog->focusedItem()), QStringLiteral("m9"));
+}
+
 TEST_F(KeyMapKeyboardTest, EscCancelsEvenWithTheRingOnAnItem) {
     setKey(KeyFunctionKind::Single, 43);
     open();
