@@ -7,6 +7,7 @@
 #include "language/Language.h"
 #include "model/KeyboardConfiguration.h"
 #include "shell/FileFilter.h"
+#include "shell/SkinAccessible.h"
 #include "shell/SkinFocus.h"
 #include "shell/SkinQt.h"
 #include "shell/SkinResources.h"
@@ -260,6 +261,7 @@ void CVelaDlg::runCommand(SkinItem& item) {
     case kMainLanguage:
         item.active = !item.active;
         configuration_.language = std::string(nextLanguage(configuration_.language));
+        notifyItemNamesChanged(*this);
         invalidateAll();
         return;
     case kMainHelp: openHelp(); return;

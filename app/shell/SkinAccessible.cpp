@@ -204,3 +204,14 @@ void notifyItemFocused(SkinnedWindow& window, int id) {
         return;
     }
 }
+
+void notifyItemNamesChanged(SkinnedWindow& window) {
+    if (!QAccessible::isActive())
+        return;
+    for (const FocusItem& item : window.focusItems()) {
+        if (item.widget)
+            continue;
+        QAccessibleEvent event(itemInterface(window, item), QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}

@@ -12,3 +12,7 @@ void installSkinAccessibility();
 
 // Tells a listening screen reader that item `id` of `window` has the focus.
 void notifyItemFocused(SkinnedWindow& window, int id);
+
+// Tells a listening screen reader that the names of `window`'s painted items changed (the
+// window's language switched).
+void notifyItemNamesChanged(SkinnedWindow& window);
