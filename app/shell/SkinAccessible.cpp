@@ -118,6 +118,8 @@ QAccessibleInterface* itemInterface(SkinnedWindow& window, const FocusItem& item
     auto& ids = window.accessibleItemIds();
     if (auto found = ids.find(item.id); found != ids.end())
         return QAccessible::accessibleInterface(found->second);
+    // Registered, the interface belongs to Qt's accessibility cache; the window removes it
+    // from there by its id when the window goes (~SkinnedWindow).
     auto* created = new SkinItemAccessible(&window, item.id);
     ids[item.id] = QAccessible::registerAccessibleInterface(created);
     return created;
