@@ -8,8 +8,6 @@
 
 namespace {
 
-const QString& pressAction() { return QAccessibleActionInterface::pressAction(); }
-
 // One painted item. It holds its window and the item's id only, and looks the item up on each
 // question: the window's pages and language change under it.
 class SkinItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
@@ -18,7 +16,10 @@ public:
 
     bool isValid() const override { return !window_.isNull(); }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return window_ ? window_->windowHandle() : nullptr; }
+    QWindow* window() const override {
+        const SkinnedWindow* window = window_.data();
+        return window ? window->windowHandle() : nullptr;
+    }
 
     QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(window_.data()); }
     QAccessibleInterface* child(int) const override { return nullptr; }
@@ -29,11 +30,12 @@ public:
 
     QString text(QAccessible::Text t) const override {
         FocusItem item;
-        if (!find(item))
+        const SkinnedWindow* window = find(item);
+        if (!window)
             return {};
         switch (t) {
         case QAccessible::Name: return item.name;
-        case QAccessible::Description: return window_->itemDescription(id_);
+        case QAccessible::Description: return window->itemDescription(id_);
         default: return {};
         }
     }
@@ -41,9 +43,10 @@ public:
 
     QRect rect() const override {
         FocusItem item;
-        if (!find(item))
+        const SkinnedWindow* window = find(item);
+        if (!window)
             return {};
-        return QRect(window_->mapToGlobal(item.rect.topLeft()), item.rect.size());
+        return QRect(window->mapToGlobal(item.rect.topLeft()), item.rect.size());
     }
 
     QAccessible::Role role() const override {
@@ -54,12 +57,13 @@ public:
     QAccessible::State state() const override {
         QAccessible::State state;
         FocusItem item;
-        if (!find(item)) {
+        const SkinnedWindow* window = find(item);
+        if (!window) {
             state.invisible = true;
             return state;
         }
         state.focusable = true;
-        state.focused = window_->focusedItem() == id_ && window_->hasFocus();
+        state.focused = window->focusedItem() == id_ && window->hasFocus();
         state.checkable = item.checkable;
         state.checked = item.checked;
         state.selectable = item.role == QAccessible::ListItem || item.role == QAccessible::PageTab;
@@ -75,20 +79,21 @@ public:
         return {pressAction(), QAccessibleActionInterface::setFocusAction()};
     }
     void doAction(const QString& action) override {
-        if (!window_)
+        SkinnedWindow* target = window_.data();
+        if (!target)
             return;
         if (action == QAccessibleActionInterface::setFocusAction()) {
-            window_->setFocusedItem(id_);
+            target->setFocusedItem(id_);
         } else if (action == pressAction()) {
             // Later, from the event loop: the press may open a modal dialog, and the screen
             // reader's call must not wait for that dialog to close.
             QPointer<SkinnedWindow> window = window_;
             const int id = id_;
             QMetaObject::invokeMethod(
-                window_.data(),
+                target,
                 [window, id] {
-                    if (window)
-                        window->activateItem(id);
+                    if (SkinnedWindow* alive = window.data())
+                        alive->activateItem(id);
                 },
                 Qt::QueuedConnection);
         }
@@ -96,16 +101,18 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    bool find(FocusItem& found) const {
-        if (!window_)
-            return false;
-        for (const FocusItem& item : window_->focusItems()) {
+    // The window while it lists the item (found then holds it); null otherwise.
+    const SkinnedWindow* find(FocusItem& found) const {
+        const SkinnedWindow* window = window_.data();
+        if (!window)
+            return nullptr;
+        for (const FocusItem& item : window->focusItems()) {
             if (item.id == id_) {
                 found = item;
-                return true;
+                return window;
             }
         }
-        return false;
+        return nullptr;
     }
 
     QPointer<SkinnedWindow> window_;

@@ -31,6 +31,14 @@ protected:
         }
         return seen;
     }
+    // A press through the reader's action, run as the reader's call returns.
+    static void pressThroughReader(QAccessibleInterface* item) {
+        ASSERT_NE(item, nullptr);
+        QAccessibleActionInterface* action = item->actionInterface();
+        ASSERT_NE(action, nullptr);
+        action->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::processEvents();
+    }
     QAccessibleInterface* accessibleChild(const QString& name) const {
         QAccessibleInterface* top = QAccessible::queryAccessibleInterface(dialog.get());
         for (int i = 0; i < top->childCount(); ++i)
@@ -171,16 +179,13 @@ TEST_P(KeyMapReaderTest, NamesEveryTabButtonAndRowInTheDialogsLanguage) {
     ASSERT_NE(accessibleChild(QString::fromUtf8(c.close)), nullptr);
 
     // Pressing the Mouse tab through the reader shows its page, whose rows are list items.
-    accessibleChild(QString::fromUtf8(c.tabs[4]))->actionInterface()->doAction(
-        QAccessibleActionInterface::pressAction());
-    QCoreApplication::processEvents();
+    pressThroughReader(accessibleChild(QString::fromUtf8(c.tabs[4])));
     EXPECT_EQ(dialog->editor().page(), KeyMapPage::Mouse);
     QAccessibleInterface* row = accessibleChild(QString::fromUtf8(c.mouseRow));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->role(), QAccessible::ListItem);
     EXPECT_FALSE(row->state().selected);
-    row->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QCoreApplication::processEvents();
+    pressThroughReader(row);
     EXPECT_TRUE(row->state().selected);
     // The Uni/Combo page's items are gone from the list with their page.
     EXPECT_EQ(accessibleChild(QString::fromUtf8(c.language == std::string(kLanguageEnglish) ? "Uniques" : "单键")),
@@ -199,6 +204,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "确定",
                                  "关闭",
                                  "左键"}),
-    [](const auto& info) { return std::string(info.param.language == std::string(kLanguageEnglish) ? "English" : "Chinese"); });
+    [](const auto& shown) {
+        return std::string(shown.param.language == std::string(kLanguageEnglish) ? "English" : "Chinese");
+    });
 
 }  // namespace

@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Items, MainWindowActivationTest,
                                            Activation{"Update", kMainUpdate, Qt::Key_Space, "firmware"},
                                            Activation{"KeyQ", keyId(29), Qt::Key_Return, "key 29"},
                                            Activation{"KeyRight", keyId(87), Qt::Key_Space, "key 87"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& shown) { return std::string(shown.param.name); });
 
 TEST_F(MainWindowKeyboardTest, SpaceWithoutAFocusedItemAndEscDoNothing) {
     recordCommands();
@@ -219,8 +219,9 @@ TEST_F(MainWindowKeyboardTest, AScreenReaderFindsEveryButtonAndKeyInBothLanguage
         EXPECT_EQ(esc->parent(), top);
         EXPECT_EQ(top->indexOfChild(esc), int(c.names.size()) - 1);
         EXPECT_FALSE(esc->text(QAccessible::Description).isEmpty());
-        if (!c.keyDescriptionPart.isEmpty())
+        if (!c.keyDescriptionPart.isEmpty()) {
             EXPECT_TRUE(esc->text(QAccessible::Description).contains(c.keyDescriptionPart));
+        }
         EXPECT_EQ(esc->rect().size(), QSize(45, 47));
     }
 }
@@ -246,7 +247,9 @@ TEST_F(MainWindowKeyboardTest, AScreenReaderSeesTheFocusTheLevelAndPressesLikeAC
     ASSERT_NE(level, nullptr);
     EXPECT_TRUE(level->state().checkable);
     EXPECT_FALSE(level->state().checked);
-    level->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QAccessibleActionInterface* toggle = level->actionInterface();
+    ASSERT_NE(toggle, nullptr);
+    toggle->doAction(QAccessibleActionInterface::pressAction());
     QCoreApplication::processEvents();
     EXPECT_TRUE(level->state().checked);
 
