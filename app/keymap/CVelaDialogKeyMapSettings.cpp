@@ -12,6 +12,7 @@
 #include <QToolTip>
 
 #include "KeyMapHookTarget.h"
+#include "model/KeyNames.h"
 #include "model/KeyboardConfiguration.h"
 #include "shell/QtShellServices.h"
 #include "shell/SkinQt.h"
@@ -42,6 +43,8 @@ CVelaDialogKeyMapSettings::CVelaDialogKeyMapSettings(KeyboardConfiguration& conf
       hookTarget_(std::make_unique<KeyMapHookTarget>(this)) {
     // Never shown (the window has no frame); names the window for the desktop and its tools.
     setWindowTitle(QStringLiteral("Key Settings"));
+    editedKeyText_ = QString::fromStdString(keyName(configuration.currentKey, language_) + " · " +
+                                            levelName(configuration.currentLevel, language_));
     setAttribute(Qt::WA_AlwaysShowToolTips);
     // Tooltips of the catalogue icons: blue on yellow.
     setStyleSheet(QStringLiteral("QToolTip { color: #0000ff; background-color: #ffff00; }"));

@@ -78,6 +78,8 @@ public:
     // The note shown while keys come from the dialog's own window: which keys the desktop may
     // keep, and where to find the keys that cannot be pressed.
     QLabel* captureNote() const { return captureNote_; }
+    // The key and level the dialog edits, as its title bar names them beside the caption.
+    const QString& editedKeyText() const { return editedKeyText_; }
     // The mouse-action menu last opened over a record row of the Macro page, while it exists.
     QMenu* mouseActionMenu() const;
     // Runs a command of the mouse-action menu (KeyAssignmentEditor::MouseMenuCommand) on the
@@ -151,6 +153,7 @@ private:
 
     // Painting and hover (KeyMapPainting.cpp).
     void paintItems(class QPainter& painter);
+    void paintEditedKey(class QPainter& painter) const;
     void showTooltip(QPoint localPos, QPoint globalPos);
 
     // Lists and catalogues (KeyMapLists.cpp).
@@ -220,6 +223,7 @@ private:
 
     bool refreshing_ = false;     // the dialog itself is writing the edits' texts
     QString tipText_;             // the tooltip of the icon under the pointer
+    QString editedKeyText_;       // the key and level edited, in the window's language
     QTimer tipTimer_;             // shows tipText_ after the pointer rested on the icon
 
     // Recording keys.

@@ -28,6 +28,8 @@ inline constexpr KeyMapPagePictures kKeyMapPagePictures[kKeyMapPageCount] = {
 
 // Size of every page picture, and so of the dialog.
 inline constexpr SkinSize kKeyMapSkinSize{575, 370};
+// Where the dialog names the key and level it edits: the title bar's left, beside the caption.
+inline constexpr SkinRect kKeyMapEditedKeyRect{16, 12, 236, 33};
 
 // The skin of both scroll bars (9 x 3 square cells) and the thickness of one cell, which is
 // the bars' width.

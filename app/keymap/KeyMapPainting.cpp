@@ -96,6 +96,14 @@ void CVelaDialogKeyMapSettings::paintEvent(QPaintEvent*) {
     if (!background_.isNull())
         painter.drawPixmap(0, 0, background_);
     paintItems(painter);
+    paintEditedKey(painter);
+}
+
+// Which key and level the dialog edits, at the left of the title bar beside the caption.
+void CVelaDialogKeyMapSettings::paintEditedKey(QPainter& painter) const {
+    painter.setFont(skin().font(SkinResources::kStandardFont));
+    painter.setPen(toQColor(kSkinEditText));
+    painter.drawText(toQRect(kKeyMapEditedKeyRect), Qt::AlignLeft | Qt::AlignTop, editedKeyText_);
 }
 
 void CVelaDialogKeyMapSettings::paintItems(QPainter& painter) {

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLinearGradient>
 #include <QMessageBox>
 #include <QTimer>
 #include <QCursor>
@@ -183,16 +184,36 @@ void CVelaDlg::paintEvent(QPaintEvent*) {
         if (item.textOnly) {
             if (const char* text = item.text.forLanguage(configuration_.language)) {
                 painter.setFont(skin().font(item.font));
-                painter.setPen(toQColor(item.active ? item.activeColour : item.colour));
+                // The label of the level shown reads in the accent colour: the level in words.
+                const bool shownLevel = item.id == (level == 0 ? kMainLevelUpLabel : kMainLevelDownLabel);
+                painter.setPen(toQColor(item.active || shownLevel ? item.activeColour : item.colour));
                 painter.drawText(rect, Qt::AlignHCenter | Qt::AlignTop, QString::fromUtf8(text));
             }
         }
         if (pointerInside && !item.textOnly && item.id >= kMainKeyIdBase + 1)
             hoveredKey = item.keyNumber;
     }
+    paintAreaSwatches(painter);
     if (offline_)
         paintOfflineBadge(painter);
     refreshInfoBox(hoveredKey);
+}
+
+void CVelaDlg::paintAreaSwatches(QPainter& painter) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int area = 1; area <= KeyboardConfiguration::kAreaCount; ++area) {
+        const auto value = configuration_.areaColour(area);
+        const QColor colour(value[0] & 0xFF, value[1] & 0xFF, value[2] & 0xFF);
+        const QRectF cell = QRectF(toQRect(mainWindowAreaSwatch(area))).adjusted(0.5, 0.5, -0.5, -0.5);
+        QLinearGradient shade(cell.topLeft(), cell.bottomLeft());
+        shade.setColorAt(0, colour.lighter(115));
+        shade.setColorAt(1, colour.darker(160));
+        painter.setPen(QPen(QColor(12, 12, 14), 1));
+        painter.setBrush(shade);
+        painter.drawRoundedRect(cell, 5, 5);
+    }
+    painter.restore();
 }
 
 void CVelaDlg::paintOfflineBadge(QPainter& painter) {

@@ -134,6 +134,8 @@ private:
     void setUpWindow();
     void runCommand(SkinItem& item);
     void refreshInfoBox(int hoveredKey);
+    // The backlight areas' colours as the configuration holds them, beside the information box.
+    void paintAreaSwatches(QPainter& painter) const;
     void paintOfflineBadge(QPainter& painter);
     void showMessage(const QString& text);
     void showMessage(const SkinText& text);

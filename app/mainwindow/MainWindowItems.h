@@ -20,6 +20,16 @@ inline constexpr SkinRect kMainWindowInfoBox = skinRectAt(47, 506, 913, 144);
 // Where the window says that it edits without a keyboard: beside the name in the title bar
 // (the badge is as wide as its text).
 inline constexpr SkinRect kMainWindowOfflineBadge = skinRectAt(244, 24, 0, 26);
+// Beside the information box, a panel with a swatch per backlight area, two by two: the picture
+// draws the panel and an empty well per swatch, the window the colours the configuration holds.
+inline constexpr SkinRect kMainWindowSwatchPanel = skinRectAt(994, 520, 132, 100);
+constexpr SkinRect mainWindowAreaSwatch(int area) {  // area 1..4
+    const int i = area - 1;
+    return skinRectAt(kMainWindowSwatchPanel.left + 18 + (i % 2) * 52, kMainWindowSwatchPanel.top + 16 + (i / 2) * 36, 44, 28);
+}
+// The level labels: the one of the level shown is drawn in the accent colour.
+inline constexpr int kMainLevelUpLabel = 77;
+inline constexpr int kMainLevelDownLabel = 78;
 
 // Ids of the clickable items; a key's id is kMainKeyIdBase + key number.
 enum MainWindowId : int {
@@ -75,8 +85,10 @@ constexpr std::array<SkinItem, kMainWindowItemCount> make() {
     items[n++] = skinLabel(74, {585, 101, 695, 130}, "设置背光", "LightSet");
     items[n++] = skinLabel(75, {720, 101, 850, 130}, "读取配置", "ReadAll");
     items[n++] = skinLabel(76, {880, 101, 985, 130}, "固件升级", "Update");
-    items[n++] = skinLabel(77, {59, 160, 110, 235}, "上档键", "LevelUp");
-    items[n++] = skinLabel(78, {59, 296, 110, 325}, "下档键", "LevelDn");
+    items[n++] = skinLabel(kMainLevelUpLabel, {59, 160, 110, 235}, "上档键", "LevelUp");
+    items[n++] = skinLabel(kMainLevelDownLabel, {59, 296, 110, 325}, "下档键", "LevelDn");
+    items[n - 2].activeColour = kSkinEditText;
+    items[n - 1].activeColour = kSkinEditText;
     return items;
 }
 
