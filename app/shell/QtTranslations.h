@@ -5,12 +5,17 @@
 // language is Chinese and removed for English; Qt then tells every open widget to retranslate
 // itself, so an open Qt dialog switches too.
 //
+// Qt 6.4's translation lacks the file dialog's type names ("Folder", "%1 File"); a small table
+// of our own fills them in. While Chinese is in, Qt's default locale is Chinese too (file types
+// by their Chinese names).
+//
 // The program shows Qt's own (non-native) file and colour dialogs everywhere, so they always
 // follow this setting. A native dialog of the desktop (which the program does not use) would
 // follow the desktop's own language instead and ignore this translation.
 
 #include "ShellServices.h"
 
+#include <QLocale>
 #include <QStringList>
 
 #include <memory>
@@ -40,6 +45,8 @@ private:
 
     QStringList folders_;
     std::unique_ptr<QTranslator> chinese_;
+    std::unique_ptr<QTranslator> gaps_;  // the few texts Qt's translation lacks
     QString chineseFile_;
+    QLocale englishLocale_;  // the default locale before Chinese came in
     bool installed_ = false;
 };

@@ -6,14 +6,17 @@
 #include "language/Language.h"
 
 #include <QAbstractButton>
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -77,9 +80,11 @@ protected:
 TEST_F(QtTranslationsTest, ChineseGoesInAndEnglishTakesItOut) {
     EXPECT_FALSE(translations.chineseFile().isEmpty());
     EXPECT_NE(qtOpen(), QStringLiteral("Open"));
+    EXPECT_EQ(QLocale().language(), QLocale::Chinese);
     EXPECT_TRUE(translations.follow(kLanguageChinese)) << "a second switch to Chinese";
     EXPECT_TRUE(translations.follow(kLanguageEnglish));
     EXPECT_EQ(qtOpen(), QStringLiteral("Open"));
+    EXPECT_NE(QLocale().language(), QLocale::Chinese);
     EXPECT_TRUE(translations.follow(kLanguageChinese));
     EXPECT_NE(qtOpen(), QStringLiteral("Open"));
 }
@@ -120,6 +125,13 @@ TEST_F(QtTranslationsTest, QtDialogsShowNoEnglishWordInChinese) {
                                      << words.join(QStringLiteral(", ")).toStdString();
         dialog->hide();
     }
+    // The type column of the file list: the few texts Qt's own file lacks.
+    QAbstractFileIconProvider types;
+    QFile profile(QDir(dir.path()).filePath(QStringLiteral("a.pro")));
+    ASSERT_TRUE(profile.open(QIODevice::WriteOnly));
+    profile.close();
+    const QStringList typeNames{types.type(QFileInfo(dir.path())), types.type(QFileInfo(profile.fileName()))};
+    EXPECT_TRUE(englishWords(typeNames).isEmpty()) << typeNames.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST(QtTranslations, WithoutTheFileQtStaysEnglish) {
