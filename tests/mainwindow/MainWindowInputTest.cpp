@@ -196,9 +196,9 @@ TEST_F(MainWindowTest, TooltipsNameWhatAButtonOrKeyDoesInTheLanguage) {
         QApplication::sendEvent(window.get(), &help);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     };
+    EXPECT_EQ(tipAt({20, 400}), QString()) << "free background has no tip";
     EXPECT_EQ(tipAt({490, 112}), QStringLiteral("Write the key settings to the keyboard"));
     EXPECT_EQ(tipAt(centreOfKey(29)), QStringLiteral("Click to set what this key does"));
-    EXPECT_EQ(tipAt({20, 400}), QString()) << "free background has no tip";
     click({1100, 120});  // Chinese
     EXPECT_EQ(tipAt({490, 112}), QStringLiteral("把按键设置写入键盘"));
     QToolTip::hideText();
