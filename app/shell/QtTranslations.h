@@ -7,7 +7,8 @@
 //
 // Qt 6.4's translation lacks the file dialog's type names ("Folder", "%1 File"); a small table
 // of our own fills them in. While Chinese is in, Qt's default locale is Chinese too (file types
-// by their Chinese names).
+// by their Chinese names). The dates in the file list follow the desktop's regional settings
+// (Qt reads the system locale for them), as they do in every other program there.
 //
 // The program shows Qt's own (non-native) file and colour dialogs everywhere, so they always
 // follow this setting. A native dialog of the desktop (which the program does not use) would
