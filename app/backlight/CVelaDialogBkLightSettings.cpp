@@ -47,6 +47,7 @@ CVelaDialogBkLightSettings::CVelaDialogBkLightSettings(KeyboardConfiguration& co
       services_(services),
       runner_(runner) {
     setWindowTitle(QStringLiteral("BackLight Settings"));
+    setTipLanguage(configuration.language);
     const auto light = configuration.lightBlock();
     std::copy(light.begin(), light.end(), lightCopy_.begin());
     backlightCopy_ = configuration.backlight;

@@ -111,9 +111,9 @@ public:
     CSkinScrollBar* listScroll() const { return listScroll_; }
     CSkinScrollBar* recordScroll() const { return recordScroll_; }
 
-    // The tooltip text for a point: the tip of the catalogue icon under it in the dialog's
-    // language, empty over anything else and over the selected icon.
-    QString tooltipAt(QPoint point) const;
+    // The tooltip text for a point: the tip of the button or icon under it in the dialog's
+    // language, empty over labels, list rows, free background and the selected icon.
+    QString tooltipAt(QPoint point) const override;
 
     // Writes the renamed entry's name from renameEdit into its list and closes the editor.
     void commitRename();

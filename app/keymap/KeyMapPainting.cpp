@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QToolTip>
 
+#include "shell/SkinTooltip.h"
+
 #include <string>
 
 #include "model/KeyboardConfiguration.h"
@@ -155,19 +157,17 @@ void CVelaDialogKeyMapSettings::pointerMoved(QPoint point) {
 }
 
 QString CVelaDialogKeyMapSettings::tooltipAt(QPoint point) const {
-    for (int i = 0; i < items_.size(); ++i) {
-        const SkinItem& it = items_[i];
-        if (!isKeyMapCatalogueIcon(it.id) || !KeyMapItemTable::belongsToPage(it, pageNumber()))
-            continue;
-        if (!it.rect.contains(point.x(), point.y()))
-            continue;
-        // The selected icon is drawn from the selected picture and has no hover look or tip.
-        if (it.active)
-            return {};
-        const char* tip = it.tip.forLanguage(language_);
-        return tip ? QString::fromUtf8(tip) : QString();
-    }
-    return {};
+    // The first item of the page under the pointer; list rows show their own texts instead.
+    const int index = items_.hitTest(pageNumber(), point.x(), point.y());
+    if (index < 0)
+        return {};
+    const SkinItem& it = items_[index];
+    if (it.textOnly || it.listRow)
+        return {};
+    // The selected catalogue icon is drawn from the selected picture and has no hover look or tip.
+    if (it.active && isKeyMapCatalogueIcon(it.id))
+        return {};
+    return skinItemTip(it, language_);
 }
 
 void CVelaDialogKeyMapSettings::showTooltip(QPoint localPos, QPoint globalPos) {

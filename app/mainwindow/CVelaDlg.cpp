@@ -9,6 +9,8 @@
 #include "shell/FileFilter.h"
 #include "shell/SkinQt.h"
 #include "shell/SkinResources.h"
+#include "shell/SkinTooltip.h"
+#include "shell/SkinnedMessageBox.h"
 #include "transfer/jobs/KeyboardAccessText.h"
 
 #include <QApplication>
@@ -16,7 +18,6 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLinearGradient>
-#include <QMessageBox>
 #include <QTimer>
 #include <QCursor>
 #include <QEventLoop>
@@ -52,6 +53,7 @@ CVelaDlg::CVelaDlg(KeyboardConfiguration& configuration, SkinResources& skin, Sh
     configuration_.currentLevel = 0;
     configuration_.clearConfiguration();
     configuration_.markSaved();
+    followLanguage();
     refreshInfoBox(0);
     deviceRetry_ = new QTimer(this);
     deviceRetry_->setSingleShot(true);
@@ -65,6 +67,12 @@ CVelaDlg::CVelaDlg(KeyboardConfiguration& configuration, SkinResources& skin, Sh
         if (connected_)
             deviceWatcher_->start();
     }
+}
+
+void CVelaDlg::followLanguage() {
+    // Qt's own dialogs and buttons speak the window's language too.
+    if (services_.qtTexts)
+        services_.qtTexts->follow(configuration_.language);
 }
 
 CVelaDlg::~CVelaDlg() {
@@ -253,6 +261,11 @@ bool CVelaDlg::overItem(QPoint point) const {
     return hotItemAt(items_, point.x(), point.y()) >= 0;
 }
 
+QString CVelaDlg::tooltipAt(QPoint point) const {
+    const int index = hotItemAt(items_, point.x(), point.y());
+    return index >= 0 ? skinItemTip(items_[std::size_t(index)], configuration_.language) : QString();
+}
+
 void CVelaDlg::pointerMoved(QPoint point) {
     for (SkinItem& item : items_) {
         if (!isHotItem(item))
@@ -276,6 +289,7 @@ void CVelaDlg::runCommand(SkinItem& item) {
     case kMainLanguage:
         item.active = !item.active;
         configuration_.language = std::string(nextLanguage(configuration_.language));
+        followLanguage();
         invalidateAll();
         return;
     case kMainHelp: openHelp(); return;
@@ -413,7 +427,7 @@ bool CVelaDlg::saveProfile() {
     if (services_.fileDialogs) {
         QWidget* parent = isVisible() ? this : nullptr;
         const std::optional<QString> path = services_.fileDialogs->saveFile(
-            parent, qtFileFilter(QString::fromLatin1(texts::kProfileFilter)),
+            parent, qtFileFilter(localText(texts::kProfileFilter)),
             QString::fromLatin1(texts::kProfileSuffix));
         if (path) {
             // A failed save keeps the configuration and whatever file was there; say so
@@ -434,7 +448,7 @@ bool CVelaDlg::saveProfile() {
 void CVelaDlg::openProfile() {
     if (services_.fileDialogs && keepUnsavedWork(texts::kUnsavedOnOpen)) {
         const std::optional<QString> path = services_.fileDialogs->openFile(
-            this, qtFileFilter(QString::fromLatin1(texts::kProfileFilter)),
+            this, qtFileFilter(localText(texts::kProfileFilter)),
             QString::fromLatin1(texts::kProfileSuffix));
         if (path) {
             const ProfileOutcome outcome =
@@ -589,7 +603,7 @@ bool CVelaDlg::waitForOtherWindows(bool closeDialogs) {
     if (!modal || modal == this)
         return false;
     // A message or question waits for the user.
-    if (closeDialogs && !qobject_cast<QMessageBox*>(modal))
+    if (closeDialogs && !qobject_cast<SkinnedMessageBox*>(modal))
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();
     return true;

@@ -57,24 +57,24 @@ namespace mainwindow_items_detail {
 constexpr std::array<SkinItem, kMainWindowItemCount> make() {
     std::array<SkinItem, kMainWindowItemCount> items{};
     int n = 0;
-    // Clickable areas; they draw no text, the labels below lie over them.
-    items[n++] = skinArea(kMainLanguage, {1012, 95, 1142, 130});
-    items[n++] = skinArea(kMainHelp, {1077, 20, 1102, 50});
-    items[n++] = skinArea(kMainHide, {1050, 20, 1075, 50});
-    items[n++] = skinArea(kMainExit, {1104, 20, 1129, 50});
-    items[n++] = skinArea(kMainSave, {35, 95, 130, 130});
-    items[n++] = skinArea(kMainOpen, {150, 95, 245, 130});
-    items[n++] = skinArea(kMainClear, {265, 95, 395, 130});
-    items[n++] = skinArea(kMainWriteKeys, {430, 95, 550, 130});
-    items[n++] = skinArea(kMainLightSet, {585, 95, 695, 130});
-    items[n++] = skinArea(kMainReadAll, {740, 95, 850, 130});
-    items[n++] = skinArea(kMainUpdate, {865, 95, 975, 130});
-    items[n++] = skinArea(kMainLevel, {65, 180, 105, 290});
+    // Clickable areas with their tooltips; they draw no text, the labels below lie over them.
+    items[n++] = withTip(skinArea(kMainLanguage, {1012, 95, 1142, 130}), "切换界面语言", "Switch the interface language");
+    items[n++] = withTip(skinArea(kMainHelp, {1077, 20, 1102, 50}), "打开帮助", "Open the help");
+    items[n++] = withTip(skinArea(kMainHide, {1050, 20, 1075, 50}), "隐藏到通知区域", "Hide in the notification area");
+    items[n++] = withTip(skinArea(kMainExit, {1104, 20, 1129, 50}), "退出程序", "Exit the program");
+    items[n++] = withTip(skinArea(kMainSave, {35, 95, 130, 130}), "把配置保存到文件", "Save the settings to a profile file");
+    items[n++] = withTip(skinArea(kMainOpen, {150, 95, 245, 130}), "从文件打开配置", "Open a profile file");
+    items[n++] = withTip(skinArea(kMainClear, {265, 95, 395, 130}), "清空所有按键的设置", "Clear the settings of every key");
+    items[n++] = withTip(skinArea(kMainWriteKeys, {430, 95, 550, 130}), "把按键设置写入键盘", "Write the key settings to the keyboard");
+    items[n++] = withTip(skinArea(kMainLightSet, {585, 95, 695, 130}), "设置四个背光区域的颜色", "Set the colours of the four backlight areas");
+    items[n++] = withTip(skinArea(kMainReadAll, {740, 95, 850, 130}), "从键盘读取按键设置和背光颜色", "Read the key settings and backlight colours from the keyboard");
+    items[n++] = withTip(skinArea(kMainUpdate, {865, 95, 975, 130}), "升级键盘固件", "Update the keyboard's firmware");
+    items[n++] = withTip(skinArea(kMainLevel, {65, 180, 105, 290}), "在上档与下档之间切换", "Switch between Level 1 and Level 2");
     // The 87 keys, at the rectangles of the key table.
     for (const KeyInfo& key : kKeyTable) {
         SkinItem item = skinArea(kMainKeyIdBase + key.number, {key.rect.left, key.rect.top, key.rect.right, key.rect.bottom});
         item.keyNumber = key.number;
-        items[n++] = item;
+        items[n++] = withTip(item, "单击设置此键的功能", "Click to set what this key does");
     }
     // Labels. The language label names the language a click switches to.
     items[n++] = skinLabel(65, {1012, 101, 1142, 130}, "English", "简体中文");

@@ -97,6 +97,12 @@ constexpr SkinItem skinButton(int id, SkinRect rect, const char* zhCN, const cha
     return item;
 }
 
+// `item` with its tooltip texts.
+constexpr SkinItem withTip(SkinItem item, const char* zhCN, const char* enUS) {
+    item.tip = {zhCN, enUS};
+    return item;
+}
+
 // A label: its text is drawn, it is never hit or highlighted.
 constexpr SkinItem skinLabel(int id, SkinRect rect, const char* zhCN = nullptr, const char* enUS = nullptr) {
     SkinItem item = skinButton(id, rect, zhCN, enUS);

@@ -1,5 +1,7 @@
 #include "SkinnedDialog.h"
 
+#include "SkinTooltip.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -98,4 +100,11 @@ void SkinnedDialog::releasedAt(QPoint point) {
     // Only a release over the item the press began on is a click.
     if (pressed >= 0 && hotItemAt(point) == pressed)
         itemClicked(pressed);
+}
+
+QString SkinnedDialog::tooltipAt(QPoint point) const {
+    const int index = hotItemAt(point);
+    if (index < 0 || !tipLanguage_)
+        return {};
+    return skinItemTip(items_[static_cast<std::size_t>(index)], *tipLanguage_);
 }

@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 #include "SkinQt.h"
+#include "SkinTooltip.h"
 
 namespace {
 const QRegion kNoShape;
@@ -27,6 +28,11 @@ SkinnedWindow::SkinnedWindow(SkinResources& skin, Frame frame, Qt::WindowFlags f
 }
 
 bool SkinnedWindow::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        showSkinTooltip(*this, help->globalPos(), tooltipAt(help->pos()));
+        return true;
+    }
     const bool handled = QDialog::event(event);
     if (clearCutOut_ && event->type() == QEvent::Paint && !mask().isEmpty()) {
         // After the window's own painting: what the shape cuts out becomes transparent.
@@ -40,6 +46,10 @@ bool SkinnedWindow::event(QEvent* event) {
 
 HitArea SkinnedWindow::hitArea(QPoint point) const {
     return ::hitArea(overItem(point), point.x(), point.y(), width(), height());
+}
+
+QString SkinnedWindow::tooltipAt(QPoint) const {
+    return {};
 }
 
 void SkinnedWindow::pointerMoved(QPoint) {}

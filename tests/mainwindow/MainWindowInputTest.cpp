@@ -6,7 +6,10 @@
 #include "model/KeyTable.h"
 #include "shell/SkinQt.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QPlainTextEdit>
+#include <QToolTip>
 
 #include <QImage>
 
@@ -239,6 +242,22 @@ TEST_F(MainWindowTest, LanguageSwitchTogglesLanguageAndItsLook) {
     EXPECT_EQ(configuration.language, "en-US");
     EXPECT_FALSE(window->items()[0].active);
     EXPECT_EQ(window->infoText(), QStringLiteral("Kelvane X30 Programming Software [Ver 1.0.1]"));
+}
+
+// The tip of the item under the pointer, as the desktop asks for it, in the window's language.
+TEST_F(MainWindowTest, TooltipsNameWhatAButtonOrKeyDoesInTheLanguage) {
+    auto tipAt = [this](QPoint at) {
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, at, window->mapToGlobal(at));
+        QApplication::sendEvent(window.get(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt({20, 400}), QString()) << "free background has no tip";
+    EXPECT_EQ(tipAt({490, 112}), QStringLiteral("Write the key settings to the keyboard"));
+    EXPECT_EQ(tipAt(centreOfKey(29)), QStringLiteral("Click to set what this key does"));
+    click({1100, 120});  // Chinese
+    EXPECT_EQ(tipAt({490, 112}), QStringLiteral("把按键设置写入键盘"));
+    QToolTip::hideText();
 }
 
 TEST_F(MainWindowTest, ClearKeepsTheLevel) {
