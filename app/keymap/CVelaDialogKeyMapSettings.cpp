@@ -113,7 +113,7 @@ void CVelaDialogKeyMapSettings::createControls() {
     listScroll_->setObjectName(QStringLiteral("listScroll"));
     recordScroll_ = new CSkinScrollBar(Qt::Vertical, this);
     recordScroll_->setObjectName(QStringLiteral("recordScroll"));
-    const QPixmap& barSkin = skin().bitmap(kKeyMapScrollBarBitmap);
+    const QPixmap& barSkin = skin().bitmap(kKeyMapScrollBarBitmap, devicePixelRatio());
     for (CSkinScrollBar* bar : {listScroll_, recordScroll_}) {
         bar->setGeometry(toQRect(kKeyMapListScroll));
         if (!barSkin.isNull())
@@ -128,9 +128,10 @@ void CVelaDialogKeyMapSettings::showPage(int index) {
         return;
     editor_.setPage(static_cast<KeyMapPage>(index + 1));
     const KeyMapPagePictures& pictures = kKeyMapPagePictures[index];
-    background_ = skin().bitmap(pictures.background);
-    hover_ = skin().bitmap(pictures.hover);
-    selected_ = skin().bitmap(pictures.selected);
+    const qreal ratio = devicePixelRatio();
+    background_ = skin().bitmap(pictures.background, ratio);
+    hover_ = skin().bitmap(pictures.hover, ratio);
+    selected_ = skin().bitmap(pictures.selected, ratio);
 
     const auto set = [](QWidget* w, bool shown, bool enabled) {
         w->setVisible(shown);

@@ -106,10 +106,10 @@ void CVelaDialogKeyMapSettings::paintItems(QPainter& painter) {
         const QRect r = toQRect(it.rect);
         if (it.active) {
             if (!selected_.isNull())
-                painter.drawPixmap(r, selected_, r);
+                drawPicturePart(painter, r, selected_);
         } else if (!it.textOnly && it.rect.contains(mousePoint().x(), mousePoint().y())) {
             if (!hover_.isNull())
-                painter.drawPixmap(r, hover_, r);
+                drawPicturePart(painter, r, hover_);
         }
         if ((it.textOnly || it.listRow) && it.visible) {
             const char* text = it.text.forLanguage(language_);
