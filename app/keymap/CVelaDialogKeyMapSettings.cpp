@@ -127,11 +127,7 @@ void CVelaDialogKeyMapSettings::showPage(int index) {
     if (index < 0 || index >= kKeyMapPageCount)
         return;
     editor_.setPage(static_cast<KeyMapPage>(index + 1));
-    const KeyMapPagePictures& pictures = kKeyMapPagePictures[index];
-    const qreal ratio = devicePixelRatio();
-    background_ = skin().bitmap(pictures.background, ratio);
-    hover_ = skin().bitmap(pictures.hover, ratio);
-    selected_ = skin().bitmap(pictures.selected, ratio);
+    takePagePictures();
 
     const auto set = [](QWidget* w, bool shown, bool enabled) {
         w->setVisible(shown);

@@ -153,6 +153,8 @@ private:
 
     // Painting and hover (KeyMapPainting.cpp).
     void paintItems(class QPainter& painter);
+    // The shown page's pictures at the scale of the window's screen.
+    void takePagePictures();
     void showTooltip(QPoint localPos, QPoint globalPos);
 
     // Lists and catalogues (KeyMapLists.cpp).

@@ -90,8 +90,20 @@ void CVelaDialogKeyMapSettings::refreshDynamicItems() {
     refreshing_ = false;
 }
 
+void CVelaDialogKeyMapSettings::takePagePictures() {
+    const KeyMapPagePictures& pictures = kKeyMapPagePictures[pageNumber() - 1];
+    const qreal ratio = devicePixelRatio();
+    background_ = skin().bitmap(pictures.background, ratio);
+    hover_ = skin().bitmap(pictures.hover, ratio);
+    selected_ = skin().bitmap(pictures.selected, ratio);
+}
+
 void CVelaDialogKeyMapSettings::paintEvent(QPaintEvent*) {
     refreshDynamicItems();
+    // Moved to a screen of another pixel density: the page's pictures of that screen's scale.
+    if (skin().bitmap(kKeyMapPagePictures[pageNumber() - 1].background, devicePixelRatio()).cacheKey() !=
+        background_.cacheKey())
+        takePagePictures();
     QPainter painter(this);
     if (!background_.isNull())
         painter.drawPixmap(0, 0, background_);
