@@ -157,6 +157,7 @@ void CVelaDialogBkLightSettings::paintEvent(QPaintEvent*) {
         }
         if (!overlays_[a].isNull()) {
             const qreal ratio = overlays_[a].devicePixelRatio();
+            resampleSmoothly(painter, ratio);
             painter.drawImage(QPointF(maskCopyPixels(ratio).topLeft()) / ratio, overlays_[a]);
         }
     }

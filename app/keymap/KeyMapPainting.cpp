@@ -106,7 +106,7 @@ void CVelaDialogKeyMapSettings::paintEvent(QPaintEvent*) {
         takePagePictures();
     QPainter painter(this);
     if (!background_.isNull())
-        painter.drawPixmap(0, 0, background_);
+        drawPicture(painter, background_);
     paintItems(painter);
 }
 

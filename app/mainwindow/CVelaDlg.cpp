@@ -152,7 +152,7 @@ void CVelaDlg::paintEvent(QPaintEvent*) {
     if (background.isNull())
         painter.fillRect(rect(), skin().darkBrush());
     else
-        painter.drawPixmap(0, 0, background);
+        drawPicture(painter, background);
     const QSize pictureSize = background.deviceIndependentSize().toSize();
     if (pictureSize != size())
         painter.fillRect(QRegion(rect()).subtracted(QRegion(QRect(QPoint(0, 0), pictureSize))).boundingRect(),

@@ -272,6 +272,7 @@ void CSkinScrollBar::paintEvent(QPaintEvent*) {
     if (skin_.isNull() || partSize_ <= 0)
         return;
     QPainter painter(this);
+    resampleSmoothly(painter, skin_.devicePixelRatio());
     const Layout l = layout();
     drawCell(painter, FirstArrow, rectOf(l.firstArrow));
     drawCell(painter, SecondArrow, rectOf(l.secondArrow));

@@ -48,10 +48,21 @@ const QRegion& colourKeyShape(const QPixmap& picture, SkinColour colourKey) {
     return it->second;
 }
 
+void resampleSmoothly(QPainter& painter, qreal pictureRatio) {
+    if (painter.device() && !qFuzzyCompare(painter.device()->devicePixelRatio(), pictureRatio))
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+}
+
 void drawPicturePart(QPainter& painter, const QRect& target, const QPixmap& picture, const QRect& source) {
     const qreal ratio = picture.devicePixelRatio();
     const QRectF pixels(source.x() * ratio, source.y() * ratio, source.width() * ratio, source.height() * ratio);
+    resampleSmoothly(painter, ratio);
     painter.drawPixmap(QRectF(target), picture, pixels);
+}
+
+void drawPicture(QPainter& painter, const QPixmap& picture) {
+    resampleSmoothly(painter, picture.devicePixelRatio());
+    painter.drawPixmap(0, 0, picture);
 }
 
 void centreOnScreen(QWidget& window, const QScreen* screen) {

@@ -23,7 +23,13 @@ const QRegion& colourKeyShape(const QPixmap& picture, SkinColour colourKey);
 
 // Draws the part `source` of `picture` into `target`, both in the picture's own coordinates,
 // whatever its device-pixel ratio: parts of pictures of every scale land where they should.
+// On a screen whose ratio no picture has (1.25, 1.75) the picture is resampled smoothly.
 void drawPicturePart(QPainter& painter, const QRect& target, const QPixmap& picture, const QRect& source);
+// The whole picture with its top-left corner at the window's.
+void drawPicture(QPainter& painter, const QPixmap& picture);
+// Turns on smooth resampling when pictures of `pictureRatio` are drawn on the painter's device
+// of another ratio; pixel for pixel copies stay untouched.
+void resampleSmoothly(QPainter& painter, qreal pictureRatio);
 // The same part of the picture at the same place: a hover or active look over a background.
 inline void drawPicturePart(QPainter& painter, const QRect& part, const QPixmap& picture) {
     drawPicturePart(painter, part, picture, part);

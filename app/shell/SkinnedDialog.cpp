@@ -38,7 +38,7 @@ void SkinnedDialog::drawBackground(QPainter& painter) const {
     if (background.isNull())
         painter.fillRect(rect(), toQColor(kSkinEditBackground));
     else
-        painter.drawPixmap(0, 0, background);
+        drawPicture(painter, background);
 }
 
 void SkinnedDialog::drawHover(QPainter& painter) const {
