@@ -116,7 +116,7 @@ void CVelaDialogKeyMapSettings::createControls() {
     listScroll_->setObjectName(QStringLiteral("listScroll"));
     recordScroll_ = new CSkinScrollBar(Qt::Vertical, this);
     recordScroll_->setObjectName(QStringLiteral("recordScroll"));
-    const QPixmap& barSkin = skin().bitmap(kKeyMapScrollBarBitmap);
+    const QPixmap& barSkin = skin().bitmap(kKeyMapScrollBarBitmap, devicePixelRatio());
     for (CSkinScrollBar* bar : {listScroll_, recordScroll_}) {
         bar->setGeometry(toQRect(kKeyMapListScroll));
         if (!barSkin.isNull())
@@ -130,10 +130,7 @@ void CVelaDialogKeyMapSettings::showPage(int index) {
     if (index < 0 || index >= kKeyMapPageCount)
         return;
     editor_.setPage(static_cast<KeyMapPage>(index + 1));
-    const KeyMapPagePictures& pictures = kKeyMapPagePictures[index];
-    background_ = skin().bitmap(pictures.background);
-    hover_ = skin().bitmap(pictures.hover);
-    selected_ = skin().bitmap(pictures.selected);
+    takePagePictures();
 
     const auto set = [](QWidget* w, bool shown, bool enabled) {
         w->setVisible(shown);

@@ -134,6 +134,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The wheel over a list's rows scrolls that list (KeyMapLists.cpp).
+    void wheelEvent(QWheelEvent* event) override;
 
 public:
     // Every way the dialog closes (OK, Cancel, the close box, Return, Esc, closing the window)
@@ -154,6 +156,8 @@ private:
     // Painting and hover (KeyMapPainting.cpp).
     void paintItems(class QPainter& painter);
     void paintEditedKey(class QPainter& painter) const;
+    // The shown page's pictures at the scale of the window's screen.
+    void takePagePictures();
     void showTooltip(QPoint localPos, QPoint globalPos);
 
     // Lists and catalogues (KeyMapLists.cpp).
@@ -171,6 +175,8 @@ private:
     void setUpRecordScroll();
     void invalidateItems(int firstId, int lastId = -1);
     int pageListFirstRow() const;
+    // The shown scroll bar of the list whose rows (or bar) hold `point`; null elsewhere.
+    CSkinScrollBar* scrollBarAt(QPoint point) const;
     // The page shown as the item table numbers it (1..7).
     int pageNumber() const { return static_cast<int>(editor_.page()); }
     // The page shows a record list with its own scroll bar (Macro, Emulation).

@@ -92,11 +92,23 @@ void CVelaDialogKeyMapSettings::refreshDynamicItems() {
     refreshing_ = false;
 }
 
+void CVelaDialogKeyMapSettings::takePagePictures() {
+    const KeyMapPagePictures& pictures = kKeyMapPagePictures[pageNumber() - 1];
+    const qreal ratio = devicePixelRatio();
+    background_ = skin().bitmap(pictures.background, ratio);
+    hover_ = skin().bitmap(pictures.hover, ratio);
+    selected_ = skin().bitmap(pictures.selected, ratio);
+}
+
 void CVelaDialogKeyMapSettings::paintEvent(QPaintEvent*) {
     refreshDynamicItems();
+    // Moved to a screen of another pixel density: the page's pictures of that screen's scale.
+    if (skin().bitmap(kKeyMapPagePictures[pageNumber() - 1].background, devicePixelRatio()).cacheKey() !=
+        background_.cacheKey())
+        takePagePictures();
     QPainter painter(this);
     if (!background_.isNull())
-        painter.drawPixmap(0, 0, background_);
+        drawPicture(painter, background_);
     paintItems(painter);
     paintEditedKey(painter);
 }
@@ -116,10 +128,10 @@ void CVelaDialogKeyMapSettings::paintItems(QPainter& painter) {
         const QRect r = toQRect(it.rect);
         if (it.active) {
             if (!selected_.isNull())
-                painter.drawPixmap(r, selected_, r);
+                drawPicturePart(painter, r, selected_);
         } else if (!it.textOnly && it.rect.contains(mousePoint().x(), mousePoint().y())) {
             if (!hover_.isNull())
-                painter.drawPixmap(r, hover_, r);
+                drawPicturePart(painter, r, hover_);
         }
         if ((it.textOnly || it.listRow) && it.visible) {
             const char* text = it.text.forLanguage(language_);

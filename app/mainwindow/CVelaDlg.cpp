@@ -156,13 +156,15 @@ void CVelaDlg::invalidateAll() {
 
 void CVelaDlg::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QPixmap& background = skin().bitmap(kMainWindowBackgroundBitmap);
+    const qreal ratio = devicePixelRatio();
+    const QPixmap& background = skin().bitmap(kMainWindowBackgroundBitmap, ratio);
     if (background.isNull())
         painter.fillRect(rect(), skin().darkBrush());
     else
-        painter.drawPixmap(0, 0, background);
-    if (background.size() != size())
-        painter.fillRect(QRegion(rect()).subtracted(QRegion(background.rect())).boundingRect(),
+        drawPicture(painter, background);
+    const QSize pictureSize = background.deviceIndependentSize().toSize();
+    if (pictureSize != size())
+        painter.fillRect(QRegion(rect()).subtracted(QRegion(QRect(QPoint(0, 0), pictureSize))).boundingRect(),
                          skin().darkBrush());
 
     // The hover and active pictures are asked for only once an item shows one, so a window
@@ -180,14 +182,14 @@ void CVelaDlg::paintEvent(QPaintEvent*) {
         const bool pointerInside = item.rect.contains(mousePoint().x(), mousePoint().y());
         if (item.active) {
             if (!active)
-                active = &skin().bitmap(kMainWindowActiveBitmap);
+                active = &skin().bitmap(kMainWindowActiveBitmap, ratio);
             if (!active->isNull())
-                painter.drawPixmap(rect, *active, rect);
+                drawPicturePart(painter, rect, *active);
         } else if (pointerInside && !item.textOnly) {
             if (!hover)
-                hover = &skin().bitmap(kMainWindowHoverBitmap);
+                hover = &skin().bitmap(kMainWindowHoverBitmap, ratio);
             if (!hover->isNull())
-                painter.drawPixmap(rect, *hover, rect);
+                drawPicturePart(painter, rect, *hover);
         }
         if (item.textOnly) {
             if (const char* text = item.text.forLanguage(configuration_.language)) {

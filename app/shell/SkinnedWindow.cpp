@@ -58,7 +58,7 @@ void SkinnedWindow::releasedAt(QPoint) {}
 
 void SkinnedWindow::setPicture(const QPixmap& picture) {
     pictureShape_ = &colourKeyShape(picture, frame_.colourKey);
-    pictureSize_ = picture.size();
+    pictureSize_ = picture.deviceIndependentSize().toSize();
     shapedSize_ = QSize();
     updateShape();
 }
