@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QStringList>
 
+#include <cmath>
 #include <cstring>
 
 namespace skin {
@@ -21,11 +22,21 @@ QFont latinFont(int pixelSize, bool bold) {
     return f;
 }
 
-QImage newPicture(SkinSize size) {
-    QImage image(size.width, size.height, QImage::Format_RGB32);
-    image.fill(palette::edge);
+namespace {
+qreal currentScale = 1;
+}  // namespace
+
+void setPictureScale(qreal scale) { currentScale = scale; }
+qreal pictureScale() { return currentScale; }
+
+QImage newImage(int width, int height, const QColor& fill) {
+    QImage image(int(std::ceil(width * currentScale)), int(std::ceil(height * currentScale)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(currentScale);
+    image.fill(fill);
     return image;
 }
+
+QImage newPicture(SkinSize size) { return newImage(size.width, size.height, palette::edge); }
 
 void prepare(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing, true);
@@ -106,10 +117,21 @@ void cutOut(QImage& image, int radius, SkinColour key) {
     if (image.format() != QImage::Format_RGB32)
         image = image.convertToFormat(QImage::Format_RGB32);
     const QRgb keyPixel = 0xFF000000u | key;
+    const qreal scale = image.devicePixelRatio();
+    const int width = qRound(image.width() / scale);
+    const int height = qRound(image.height() / scale);
+    const auto outside = [&](SkinSpan xs, SkinSpan ys) {
+        for (int y = ys.first; y <= ys.last; ++y)
+            for (int x = xs.first; x <= xs.last; ++x)
+                if (insideRounded(x, y, width, height, radius))
+                    return false;
+        return true;
+    };
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const SkinSpan ys = skinCoarseSpan(y, scale);
         for (int x = 0; x < image.width(); ++x)
-            line[x] = insideRounded(x, y, image.width(), image.height(), radius) ? nudged(line[x]) : keyPixel;
+            line[x] = outside(skinCoarseSpan(x, scale), ys) ? keyPixel : nudged(line[x]);
     }
 }
 

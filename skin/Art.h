@@ -35,6 +35,16 @@ inline const QColor accentLight(255, 170, 80);
 inline const QColor hover(120, 200, 255);       // hover outline
 }  // namespace palette
 
+// The scale the pictures are painted at from now on (1, 1.5 or 2). Painters draw in the
+// coordinates of scale 1; the images they draw into carry the scale as their device-pixel
+// ratio, so QPainter maps every drawing onto the finer pixels.
+void setPictureScale(qreal scale);
+qreal pictureScale();
+
+// A fresh image of `width` x `height` pixels at the picture scale (its pixel size rounded up)
+// and filled with `fill`.
+QImage newImage(int width, int height, const QColor& fill);
+
 // A fresh picture of the given size, filled with the edge colour.
 QImage newPicture(SkinSize size);
 
@@ -47,7 +57,9 @@ void paintWindowBody(QPainter& p, QSize size, int radius, int headerHeight);
 
 // Cuts the window's shape: every pixel whose centre lies outside the rounded rectangle of
 // the whole picture becomes exactly `key`; inside, any pixel that happens to equal either
-// cut-out key colour is nudged by one step so that it is never cut out.
+// cut-out key colour is nudged by one step so that it is never cut out. At a scale above 1
+// a pixel is cut out only when every scale-1 pixel it overlaps lies outside: the window's
+// shape is made of scale-1 pixels, and no finer pixel that shows inside it is a key pixel.
 void cutOut(QImage& image, int radius, SkinColour key);
 
 // Nudges any pixel that equals a cut-out key colour (pictures without a shape of their own).

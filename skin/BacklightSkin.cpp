@@ -113,9 +113,9 @@ QImage paintPicture(Look look) {
 
 // Mask of one area: key colour on the faces of its keys, except where a legend is printed.
 QImage paintMask(int area) {
-    QImage mask(kBacklightSkinSize.width, kBacklightSkinSize.height, QImage::Format_RGB32);
-    mask.fill(QColor(skinRed(kSkinMaskBackground), skinGreen(kSkinMaskBackground), skinBlue(kSkinMaskBackground)));
+    QImage mask = newImage(kBacklightSkinSize.width, kBacklightSkinSize.height, colour(kSkinMaskBackground));
     QImage legends(mask.size(), QImage::Format_ARGB32_Premultiplied);
+    legends.setDevicePixelRatio(mask.devicePixelRatio());
     legends.fill(Qt::transparent);
     {
         QPainter p(&mask);

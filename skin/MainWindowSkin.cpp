@@ -52,19 +52,11 @@ void paintBase(QPainter& p) {
     p.setBrush(palette::accent);
     p.drawRoundedRect(QRectF(info.left() - 7, info.top() - 12, 46, 3), 1.5, 1.5);
 
-    // Emblem at the right of the information box: the board's four backlight areas.
-    const QRectF emblem(994, 520, 132, 100);
-    drawRaisedPanel(p, emblem, 10);
-    for (int i = 0; i < kBacklightAreaCount; ++i) {
-        const QColor area = colour(kBacklightDefaultColours[i]);
-        const QRectF cell(emblem.left() + 18 + (i % 2) * 52, emblem.top() + 16 + (i / 2) * 36, 44, 28);
-        p.setPen(QPen(QColor(12, 12, 14), 1));
-        QLinearGradient g(cell.topLeft(), cell.bottomLeft());
-        g.setColorAt(0, area.lighter(115));
-        g.setColorAt(1, area.darker(160));
-        p.setBrush(g);
-        p.drawRoundedRect(cell, 5, 5);
-    }
+    // The swatch panel at the right of the information box: a well per backlight area, which the
+    // window fills with the area's colour as the configuration holds it.
+    drawRaisedPanel(p, QRectF(toQRect(kMainWindowSwatchPanel)), 10);
+    for (int area = 1; area <= kBacklightAreaCount; ++area)
+        drawRecess(p, QRectF(toQRect(mainWindowAreaSwatch(area))).adjusted(-2, -2, 2, 2), 6, QColor(14, 15, 17));
 }
 
 // The level switch: a slot with a knob at the top (Level 1) or, active, at the bottom (Level 2).

@@ -60,8 +60,7 @@ void drawVerticalCell(QPainter& p, int column, int row) {
 }
 
 QImage paintScrollBarSkin() {
-    QImage image(9 * kCell, 3 * kCell, QImage::Format_RGB32);
-    image.fill(kTrack);
+    QImage image = newImage(9 * kCell, 3 * kCell, kTrack);
     QPainter p(&image);
     prepare(p);
     for (int row = 0; row < 3; ++row) {
@@ -90,8 +89,7 @@ QImage paintScrollBarSkin() {
 std::vector<SkinBitmap> paintScrollBar() { return {{kKeyMapScrollBarBitmap, paintScrollBarSkin()}}; }
 
 std::vector<SkinBitmap> paintUnused() {
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(palette::baseBottom);
+    QImage image = newImage(16, 16, palette::baseBottom);
     return {{133, image}};
 }
 

@@ -3,8 +3,10 @@
 //
 //   kx30-skin-painter <png-folder> <qrc-file> [--check <folder>]
 //
-// The PNGs are named <id>.png and appear in the bundle as :/skin/<id>.png. With --check it
-// also writes one composed check image per window for a person to look at.
+// Every picture is painted at each scale of kSkinScales: the PNGs are named <id><suffix>.png
+// (101.png, 101@1.5x.png, 101@2x.png) and appear in the bundle as :/skin/<id><suffix>.png.
+// With --check it also writes one composed check image per window (scale 1) for a person to
+// look at.
 
 #include <QDir>
 #include <QFile>
@@ -16,9 +18,15 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Art.h"
 #include "Skins.h"
 
 namespace {
+
+struct ScaledBitmap {
+    QString name;  // the file name, <id><suffix>.png
+    QImage image;
+};
 
 std::vector<skin::SkinBitmap> paintAll() {
     std::vector<skin::SkinBitmap> all;
@@ -32,17 +40,30 @@ std::vector<skin::SkinBitmap> paintAll() {
     return all;
 }
 
-bool writeQrc(const std::vector<skin::SkinBitmap>& bitmaps, const QString& qrcPath, const QDir& pngDir) {
+// Every bitmap at every scale, the scale-1 set first.
+std::vector<ScaledBitmap> paintAllScales(std::vector<skin::SkinBitmap>& plain) {
+    std::vector<ScaledBitmap> all;
+    for (const SkinScale& scale : kSkinScales) {
+        skin::setPictureScale(scale.factor);
+        std::vector<skin::SkinBitmap> bitmaps = paintAll();
+        for (skin::SkinBitmap& bitmap : bitmaps)
+            all.push_back({QString::number(bitmap.id) + QLatin1String(scale.suffix) + QStringLiteral(".png"), bitmap.image});
+        if (scale.factor == 1.0)
+            plain = std::move(bitmaps);
+    }
+    skin::setPictureScale(1);
+    return all;
+}
+
+bool writeQrc(const std::vector<ScaledBitmap>& bitmaps, const QString& qrcPath, const QDir& pngDir) {
     QSaveFile file(qrcPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
     const QDir qrcDir = QFileInfo(qrcPath).absoluteDir();
     QTextStream out(&file);
     out << "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/skin\">\n";
-    for (const skin::SkinBitmap& bitmap : bitmaps) {
-        const QString name = QString::number(bitmap.id) + QStringLiteral(".png");
-        out << "  <file alias=\"" << name << "\">" << qrcDir.relativeFilePath(pngDir.filePath(name)) << "</file>\n";
-    }
+    for (const ScaledBitmap& bitmap : bitmaps)
+        out << "  <file alias=\"" << bitmap.name << "\">" << qrcDir.relativeFilePath(pngDir.filePath(bitmap.name)) << "</file>\n";
     out << "</qresource>\n</RCC>\n";
     out.flush();
     return file.commit();
@@ -67,9 +88,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const std::vector<skin::SkinBitmap> bitmaps = paintAll();
-    for (const skin::SkinBitmap& bitmap : bitmaps) {
-        const QString path = pngDir.filePath(QString::number(bitmap.id) + QStringLiteral(".png"));
+    std::vector<skin::SkinBitmap> plain;
+    const std::vector<ScaledBitmap> bitmaps = paintAllScales(plain);
+    for (const ScaledBitmap& bitmap : bitmaps) {
+        const QString path = pngDir.filePath(bitmap.name);
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || !bitmap.image.save(&file, "PNG") || !file.commit()) {
             std::fprintf(stderr, "kx30-skin-painter: cannot write %s\n", qPrintable(path));
@@ -80,7 +102,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kx30-skin-painter: cannot write %s\n", qPrintable(args.at(2)));
         return 1;
     }
-    if (args.size() == 5 && !skin::writeCheckImages(bitmaps, args.at(4))) {
+    if (args.size() == 5 && !skin::writeCheckImages(plain, args.at(4))) {
         std::fprintf(stderr, "kx30-skin-painter: cannot write the check images to %s\n", qPrintable(args.at(4)));
         return 1;
     }

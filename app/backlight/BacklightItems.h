@@ -151,19 +151,30 @@ inline constexpr int kBacklightFirstKeyItem = 18;  // item 17 + k is key k
 
 namespace backlight_items_detail {
 
+// The tip of a swatch and of every key of its area: a click chooses the area's colour.
+inline constexpr SkinText kAreaTips[kBacklightAreaCount] = {
+    {"选择区域1的颜色", "Choose the colour of area 1"},
+    {"选择区域2的颜色", "Choose the colour of area 2"},
+    {"选择区域3的颜色", "Choose the colour of area 3"},
+    {"选择区域4的颜色", "Choose the colour of area 4"},
+};
+
 constexpr std::array<SkinItem, kBacklightItemCount> make() {
     std::array<SkinItem, kBacklightItemCount> items{};
     int n = 0;
-    // Swatches, close box and buttons: clickable, no text.
-    items[n++] = skinArea(81, {142, 50, 210, 74});
-    items[n++] = skinArea(82, {332, 50, 400, 74});
-    items[n++] = skinArea(83, {522, 50, 590, 74});
-    items[n++] = skinArea(84, {712, 50, 780, 74});
-    items[n++] = skinArea(kBacklightClose, {985, 9, 1018, 45});
-    items[n++] = skinArea(kBacklightDefault, {143, 420, 258, 454});
-    items[n++] = skinArea(kBacklightProgram, {505, 420, 588, 454});
-    items[n++] = skinArea(kBacklightCancel, {699, 420, 784, 454});
-    items[n++] = skinArea(kBacklightOk, {602, 420, 685, 454});
+    // Swatches, close box and buttons: clickable, no text, each with its tooltip.
+    items[n++] = withTip(skinArea(81, {142, 50, 210, 74}), kAreaTips[0].zhCN, kAreaTips[0].enUS);
+    items[n++] = withTip(skinArea(82, {332, 50, 400, 74}), kAreaTips[1].zhCN, kAreaTips[1].enUS);
+    items[n++] = withTip(skinArea(83, {522, 50, 590, 74}), kAreaTips[2].zhCN, kAreaTips[2].enUS);
+    items[n++] = withTip(skinArea(84, {712, 50, 780, 74}), kAreaTips[3].zhCN, kAreaTips[3].enUS);
+    items[n++] = withTip(skinArea(kBacklightClose, {985, 9, 1018, 45}), "关闭，不保留修改", "Close without keeping the changes");
+    items[n++] = withTip(skinArea(kBacklightDefault, {143, 420, 258, 454}), "恢复四个区域的默认颜色",
+                         "Restore the default colours of the four areas");
+    items[n++] = withTip(skinArea(kBacklightProgram, {505, 420, 588, 454}), "保留颜色并写入键盘",
+                         "Keep the colours and write them to the keyboard");
+    items[n++] = withTip(skinArea(kBacklightCancel, {699, 420, 784, 454}), "关闭，不保留修改",
+                         "Close without keeping the changes");
+    items[n++] = withTip(skinArea(kBacklightOk, {602, 420, 685, 454}), "保留颜色并关闭", "Keep the colours and close");
     // Labels, font 13.
     items[n++] = skinLabel(81, {97, 50, 159, 74}, "区域1", "Area 1");
     items[n++] = skinLabel(82, {285, 50, 349, 74}, "区域2", "Area 2");
@@ -174,9 +185,10 @@ constexpr std::array<SkinItem, kBacklightItemCount> make() {
     items[n++] = skinLabel(91, {505, 428, 585, 454}, "写入背光", "Program");
     items[n++] = skinLabel(92, {699, 428, 784, 454}, "取消", "Cancel");
     items[n++] = skinLabel(95, {602, 428, 682, 454}, "确定", "OK");
-    // The keys: clickable, never highlighted, no text.
+    // The keys: clickable, never highlighted, no text; the tip names the area a click colours.
     for (int k = 1; k <= kBacklightKeyCount; ++k) {
-        SkinItem item = skinArea(kBacklightKeyIdBase + k, kBacklightKeys[k - 1].rect);
+        const SkinText& tip = kAreaTips[kBacklightKeys[k - 1].area - 1];
+        SkinItem item = withTip(skinArea(kBacklightKeyIdBase + k, kBacklightKeys[k - 1].rect), tip.zhCN, tip.enUS);
         item.keyNumber = k;
         items[n++] = item;
     }

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 #include "model/KeyTable.h"
 #include "shell/AreaMask.h"
@@ -22,13 +23,22 @@ ColourRef colourRefOf(QColor colour) {
 
 // The part of area `mask` that the window copies, recoloured, with every pixel outside the
 // area transparent.
+// The pixels of a mask at device-pixel ratio `ratio` that the preview copies: the copy
+// rectangle widened to whole pixels, so the copy lies on the screen's pixel grid.
+QRect maskCopyPixels(qreal ratio) {
+    const SkinRect r = kBacklightMaskCopyRect;
+    const int left = int(std::floor(r.left * ratio));
+    const int top = int(std::floor(r.top * ratio));
+    return QRect(left, top, int(std::ceil(r.right * ratio)) - left, int(std::ceil(r.bottom * ratio)) - top);
+}
+
 QImage areaOverlay(const QImage& mask, QColor colour) {
     if (mask.isNull())
         return {};
-    const SkinRect r = kBacklightMaskCopyRect;
-    QImage overlay = recolourAreaMask(colourRefOf(colour), mask)
-                         .copy(r.left, r.top, r.width(), r.height())
-                         .convertToFormat(QImage::Format_ARGB32);
+    // In the mask's own pixels, as fine as the screen's.
+    const qreal ratio = mask.devicePixelRatio();
+    QImage overlay = recolourAreaMask(colourRefOf(colour), mask).copy(maskCopyPixels(ratio)).convertToFormat(QImage::Format_ARGB32);
+    overlay.setDevicePixelRatio(ratio);
     for (int y = 0; y < overlay.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(overlay.scanLine(y));
         for (int x = 0; x < overlay.width(); ++x) {
@@ -49,6 +59,7 @@ CVelaDialogBkLightSettings::CVelaDialogBkLightSettings(KeyboardConfiguration& co
       services_(services),
       runner_(runner) {
     setWindowTitle(QStringLiteral("BackLight Settings"));
+    setTipLanguage(configuration.language);
     const auto light = configuration.lightBlock();
     std::copy(light.begin(), light.end(), lightCopy_.begin());
     backlightCopy_ = configuration.backlight;
@@ -141,12 +152,17 @@ void CVelaDialogBkLightSettings::paintEvent(QPaintEvent*) {
     for (int area = kBacklightAreaCount; area >= 1; --area) {
         const QColor colour = paintedColour(areaColour(area));
         const std::size_t a = std::size_t(area - 1);
-        if (overlayColours_[a] != colour || overlays_[a].isNull()) {
-            overlays_[a] = areaOverlay(skin().areaMask(area - 1), colour);
+        const QImage& mask = skin().areaMask(area - 1, devicePixelRatio());
+        if (overlayColours_[a] != colour || overlays_[a].isNull() ||
+            overlays_[a].devicePixelRatio() != mask.devicePixelRatio()) {
+            overlays_[a] = areaOverlay(mask, colour);
             overlayColours_[a] = colour;
         }
-        if (!overlays_[a].isNull())
-            painter.drawImage(kBacklightMaskCopyRect.left, kBacklightMaskCopyRect.top, overlays_[a]);
+        if (!overlays_[a].isNull()) {
+            const qreal ratio = overlays_[a].devicePixelRatio();
+            resampleSmoothly(painter, ratio);
+            painter.drawImage(QPointF(maskCopyPixels(ratio).topLeft()) / ratio, overlays_[a]);
+        }
     }
     drawHover(painter);
     // The swatches go on after the hover look, or a swatch under the pointer would show the

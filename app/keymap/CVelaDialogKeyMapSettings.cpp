@@ -12,6 +12,7 @@
 #include <QToolTip>
 
 #include "KeyMapHookTarget.h"
+#include "model/KeyNames.h"
 #include "model/KeyboardConfiguration.h"
 #include "shell/QtShellServices.h"
 #include "shell/SkinQt.h"
@@ -42,6 +43,8 @@ CVelaDialogKeyMapSettings::CVelaDialogKeyMapSettings(KeyboardConfiguration& conf
       hookTarget_(std::make_unique<KeyMapHookTarget>(this)) {
     // Never shown (the window has no frame); names the window for the desktop and its tools.
     setWindowTitle(QStringLiteral("Key Settings"));
+    editedKeyText_ = QString::fromStdString(keyName(configuration.currentKey, language_) + " · " +
+                                            levelName(configuration.currentLevel, language_));
     setAttribute(Qt::WA_AlwaysShowToolTips);
     // Tooltips of the catalogue icons: blue on yellow.
     setStyleSheet(QStringLiteral("QToolTip { color: #0000ff; background-color: #ffff00; }"));
@@ -113,7 +116,7 @@ void CVelaDialogKeyMapSettings::createControls() {
     listScroll_->setObjectName(QStringLiteral("listScroll"));
     recordScroll_ = new CSkinScrollBar(Qt::Vertical, this);
     recordScroll_->setObjectName(QStringLiteral("recordScroll"));
-    const QPixmap& barSkin = skin().bitmap(kKeyMapScrollBarBitmap);
+    const QPixmap& barSkin = skin().bitmap(kKeyMapScrollBarBitmap, devicePixelRatio());
     for (CSkinScrollBar* bar : {listScroll_, recordScroll_}) {
         bar->setGeometry(toQRect(kKeyMapListScroll));
         if (!barSkin.isNull())
@@ -127,10 +130,7 @@ void CVelaDialogKeyMapSettings::showPage(int index) {
     if (index < 0 || index >= kKeyMapPageCount)
         return;
     editor_.setPage(static_cast<KeyMapPage>(index + 1));
-    const KeyMapPagePictures& pictures = kKeyMapPagePictures[index];
-    background_ = skin().bitmap(pictures.background);
-    hover_ = skin().bitmap(pictures.hover);
-    selected_ = skin().bitmap(pictures.selected);
+    takePagePictures();
 
     const auto set = [](QWidget* w, bool shown, bool enabled) {
         w->setVisible(shown);

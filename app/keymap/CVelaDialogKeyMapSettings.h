@@ -78,6 +78,8 @@ public:
     // The note shown while keys come from the dialog's own window: which keys the desktop may
     // keep, and where to find the keys that cannot be pressed.
     QLabel* captureNote() const { return captureNote_; }
+    // The key and level the dialog edits, as its title bar names them beside the caption.
+    const QString& editedKeyText() const { return editedKeyText_; }
     // The mouse-action menu last opened over a record row of the Macro page, while it exists.
     QMenu* mouseActionMenu() const;
     // Runs a command of the mouse-action menu (KeyAssignmentEditor::MouseMenuCommand) on the
@@ -109,9 +111,9 @@ public:
     CSkinScrollBar* listScroll() const { return listScroll_; }
     CSkinScrollBar* recordScroll() const { return recordScroll_; }
 
-    // The tooltip text for a point: the tip of the catalogue icon under it in the dialog's
-    // language, empty over anything else and over the selected icon.
-    QString tooltipAt(QPoint point) const;
+    // The tooltip text for a point: the tip of the button or icon under it in the dialog's
+    // language, empty over labels, list rows, free background and the selected icon.
+    QString tooltipAt(QPoint point) const override;
 
     // The tabs, the shown page's items (blank rows and captions left out), the number fields,
     // then Clear, OK, Cancel and the close box (KeyMapFocus.cpp).
@@ -138,6 +140,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The wheel over a list's rows scrolls that list (KeyMapLists.cpp).
+    void wheelEvent(QWheelEvent* event) override;
 
 public:
     // Every way the dialog closes (OK, Cancel, the close box, Return, Esc, closing the window)
@@ -162,6 +166,9 @@ private:
 
     // Painting and hover (KeyMapPainting.cpp).
     void paintItems(class QPainter& painter);
+    void paintEditedKey(class QPainter& painter) const;
+    // The shown page's pictures at the scale of the window's screen.
+    void takePagePictures();
     void showTooltip(QPoint localPos, QPoint globalPos);
 
     // Lists and catalogues (KeyMapLists.cpp).
@@ -179,6 +186,8 @@ private:
     void setUpRecordScroll();
     void invalidateItems(int firstId, int lastId = -1);
     int pageListFirstRow() const;
+    // The shown scroll bar of the list whose rows (or bar) hold `point`; null elsewhere.
+    CSkinScrollBar* scrollBarAt(QPoint point) const;
     // The page shown as the item table numbers it (1..7).
     int pageNumber() const { return static_cast<int>(editor_.page()); }
     // The page shows a record list with its own scroll bar (Macro, Emulation).
@@ -231,6 +240,7 @@ private:
 
     bool refreshing_ = false;     // the dialog itself is writing the edits' texts
     QString tipText_;             // the tooltip of the icon under the pointer
+    QString editedKeyText_;       // the key and level edited, in the window's language
     QTimer tipTimer_;             // shows tipText_ after the pointer rested on the icon
 
     // Recording keys.

@@ -28,6 +28,8 @@ inline constexpr KeyMapPagePictures kKeyMapPagePictures[kKeyMapPageCount] = {
 
 // Size of every page picture, and so of the dialog.
 inline constexpr SkinSize kKeyMapSkinSize{575, 370};
+// Where the dialog names the key and level it edits: the title bar's left, beside the caption.
+inline constexpr SkinRect kKeyMapEditedKeyRect{16, 12, 236, 33};
 
 // The skin of both scroll bars (9 x 3 square cells) and the thickness of one cell, which is
 // the bars' width.
@@ -147,16 +149,31 @@ struct Builder {
     }
 };
 
+// What each page's tab offers, page 1 first.
+inline constexpr SkinText kTabTips[kKeyMapPageCount] = {
+    {"单键或组合键", "A single key or a combination of keys"},
+    {"宏：按键与鼠标动作的定时序列", "Macro: a timed run of key and mouse actions"},
+    {"模拟击键：依次敲出的一串按键", "Emulate: keys typed one after another"},
+    {"多媒体与浏览器功能", "Multimedia and browser functions"},
+    {"鼠标功能", "Mouse functions"},
+    {"键盘与背光功能", "Keyboard and backlight functions"},
+    {"电源功能：唤醒、睡眠、电源", "Power functions: wake up, sleep, power"},
+};
+
+constexpr SkinItem recordButton(SkinItem item) {
+    return withTip(item, "开始录制；再次单击停止", "Start recording; click again to stop");
+}
+
 constexpr Builder make() {
     Builder b;
 
     // Every page: Clear, OK, Cancel, the seven tabs, the close box, then their labels.
-    b.add(skinArea(87, {33, 320, 117, 353}));
-    b.add(skinArea(88, {365, 320, 449, 353}));
-    b.add(skinArea(89, {462, 320, 544, 353}));
+    b.add(withTip(skinArea(87, {33, 320, 117, 353}), "清除此键在本档的功能", "Clear this key's function on this level"));
+    b.add(withTip(skinArea(88, {365, 320, 449, 353}), "保留设置并关闭", "Keep the setting and close"));
+    b.add(withTip(skinArea(89, {462, 320, 544, 353}), "关闭，不保留修改", "Close without keeping the changes"));
     for (int t = 0; t < kKeyMapPageCount; ++t)
-        b.add(skinArea(90 + t, {18 + 78 * t, 48, 95 + 78 * t, 80}));
-    b.add(skinArea(97, {545, 10, 565, 30}));
+        b.add(withTip(skinArea(90 + t, {18 + 78 * t, 48, 95 + 78 * t, 80}), kTabTips[t].zhCN, kTabTips[t].enUS));
+    b.add(withTip(skinArea(97, {545, 10, 565, 30}), "关闭，不保留修改", "Close without keeping the changes"));
     b.add(skinLabel(36, {1, 12, 573, 33}, "按键设置面板", "Key Settings"));
     b.add(skinLabel(37, {37, 328, 117, 353}, "清空", "Clear"));
     b.add(skinLabel(38, {365, 328, 449, 353}, "确定", "OK"));
@@ -171,16 +188,16 @@ constexpr Builder make() {
 
     // Page 1, Uni/Combo.
     {
-        SkinItem uniques = skinArea(101, {50, 100, 110, 125});
+        SkinItem uniques = withTip(skinArea(101, {50, 100, 110, 125}), "给此键设置另一个单键", "Give this key another single key");
         uniques.active = true;  // Uniques is the choice at creation
         b.add(uniques);
     }
-    b.add(skinArea(102, {210, 100, 275, 125}));
-    b.add(skinArea(103, {45, 135, 160, 155}));
-    b.add(skinArea(104, {43, 204, 165, 238}));
-    b.add(skinArea(105, {220, 242, 280, 278}));
-    b.add(skinArea(106, {290, 242, 350, 278}));
-    b.add(skinArea(107, {375, 242, 525, 278}));
+    b.add(withTip(skinArea(102, {210, 100, 275, 125}), "给此键设置组合键", "Give this key a combination of keys"));
+    b.add(withTip(skinArea(103, {45, 135, 160, 155}), "单击“开始录制”，再按下一个键", "Click Record, then press a key"));
+    b.add(recordButton(skinArea(104, {43, 204, 165, 238})));
+    b.add(withTip(skinArea(105, {220, 242, 280, 278}), "新建一个组合键", "Add a new combination"));
+    b.add(withTip(skinArea(106, {290, 242, 350, 278}), "删除所选的组合键", "Delete the chosen combination"));
+    b.add(recordButton(skinArea(107, {375, 242, 525, 278})));
     b.rows(121, 6, 214, 136, 355, 151, 16);
     b.rows(141, 6, 378, 136, 522, 151, 16);
     b.add(greenWhenSelected(skinLabel(151, {70, 104, 130, 125}, "单键", "Uniques")));
@@ -197,11 +214,11 @@ constexpr Builder make() {
     b.add(left(skinLabel(162, {378, 118, 522, 134}, "录制框", "Record List")));
 
     // Page 2, Macro.
-    b.add(skinArea(202, {383, 150, 465, 175}));
-    b.add(skinArea(203, {385, 180, 470, 212}));
-    b.add(skinArea(205, {45, 258, 105, 288}));
-    b.add(skinArea(206, {114, 258, 174, 288}));
-    b.add(skinArea(207, {385, 215, 539, 248}));
+    b.add(withTip(skinArea(202, {383, 150, 465, 175}), "不记录延时，由键盘自动控制节奏", "No recorded delays: the keyboard paces the actions itself"));
+    b.add(withTip(skinArea(203, {385, 180, 470, 212}), "修改所选动作的延时", "Change the delay of the chosen action"));
+    b.add(withTip(skinArea(205, {45, 258, 105, 288}), "新建一个宏", "Add a new macro"));
+    b.add(withTip(skinArea(206, {114, 258, 174, 288}), "删除所选的宏", "Remove the chosen macro"));
+    b.add(recordButton(skinArea(207, {385, 215, 539, 248})));
     b.rows(221, 9, 37, 114, 178, 127, 14);
     b.rows(241, 9, 213, 114, 355, 127, 14);
     b.add(skinLabel(261, {412, 117, 470, 135}, "循环次数", "Loop"));
@@ -217,10 +234,10 @@ constexpr Builder make() {
     b.add(left(skinLabel(271, {213, 95, 355, 111}, "录制框", "Record List")));
 
     // Page 3, Emulate.
-    b.add(skinArea(301, {383, 110, 467, 140}));
-    b.add(skinArea(302, {383, 150, 538, 176}));
-    b.add(skinArea(305, {45, 258, 105, 288}));
-    b.add(skinArea(306, {114, 258, 174, 288}));
+    b.add(withTip(skinArea(301, {383, 110, 467, 140}), "两次击键之间的延时", "The delay between two keys"));
+    b.add(recordButton(skinArea(302, {383, 150, 538, 176})));
+    b.add(withTip(skinArea(305, {45, 258, 105, 288}), "新建一个模拟击键", "Add a new emulation"));
+    b.add(withTip(skinArea(306, {114, 258, 174, 288}), "删除所选的模拟击键", "Remove the chosen emulation"));
     b.rows(321, 9, 37, 114, 178, 127, 14);
     b.rows(341, 9, 213, 114, 355, 127, 14);
     b.add(skinLabel(351, {387, 117, 467, 140}, "延时", "Delay"));
@@ -253,7 +270,7 @@ constexpr Builder make() {
     b.add(left(skinLabel(451, {46, 127, 167, 150}, "多媒体功能", "Media Function")));
     b.add(left(skinLabel(452, {46, 207, 167, 230}, "浏览器功能", "Browser Function")));
 
-    // Page 5, Mouse (kind 6): rows with a label of the same rectangle; no tooltips.
+    // Page 5, Mouse (kind 6): rows with a label of the same rectangle; the tip repeats it.
     {
         struct MouseEntry {
             int code;
@@ -267,7 +284,8 @@ constexpr Builder make() {
             {199, "左键双击", "Left Double Click"},
         };
         for (int r = 0; r < 10; ++r) {
-            SkinItem item = skinArea(502 + r, {37, 114 + 17 * r, 258, 130 + 17 * r});
+            SkinItem item = withTip(skinArea(502 + r, {37, 114 + 17 * r, 258, 130 + 17 * r}), entries[r].zhCN,
+                                    entries[r].enUS);
             item.code = entries[r].code;
             b.add(item);
         }

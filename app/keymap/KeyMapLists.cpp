@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <optional>
@@ -190,6 +191,37 @@ void CVelaDialogKeyMapSettings::onRecordScrolled(ScrollCode code, int position) 
     else if (editor_.page() == KeyMapPage::Emulation)
         invalidateItems(kKeyMapEmuRecordRow, kKeyMapEmuRecordRow + 8);
     refreshDynamicItems();
+}
+
+CSkinScrollBar* CVelaDialogKeyMapSettings::scrollBarAt(QPoint point) const {
+    // The rows of a list with its bar; the gaps between the rows belong to the list too.
+    const auto area = [this](CSkinScrollBar* bar, int firstRow, int rows) {
+        QRect r = bar->geometry();
+        for (int id = firstRow; id < firstRow + rows; ++id) {
+            const int index = items_.findItem(id);
+            if (index >= 0 && index < items_.size())
+                r |= toQRect(items_[index].rect);
+        }
+        return r;
+    };
+    const KeyEventList* list = editor_.pageList();
+    if (list && listScroll_->isVisible() && area(listScroll_, pageListFirstRow(), list->sizeOfView()).contains(point))
+        return listScroll_;
+    if (hasRecordScroll() && recordScroll_->isVisible()) {
+        const int first = editor_.page() == KeyMapPage::Macro ? kKeyMapMacroRecordRow : kKeyMapEmuRecordRow;
+        if (area(recordScroll_, first, KeyboardConfiguration::kMacroViewRows).contains(point))
+            return recordScroll_;
+    }
+    return nullptr;
+}
+
+void CVelaDialogKeyMapSettings::wheelEvent(QWheelEvent* event) {
+    if (CSkinScrollBar* bar = scrollBarAt(event->position().toPoint())) {
+        bar->scrollByWheel(event->angleDelta().y());
+        event->accept();
+        return;
+    }
+    SkinnedWindow::wheelEvent(event);
 }
 
 void CVelaDialogKeyMapSettings::invalidateItems(int firstId, int lastId) {

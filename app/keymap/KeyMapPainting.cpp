@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QToolTip>
 
+#include "shell/SkinTooltip.h"
+
 #include <string>
 
 #include "model/KeyboardConfiguration.h"
@@ -90,12 +92,32 @@ void CVelaDialogKeyMapSettings::refreshDynamicItems() {
     refreshing_ = false;
 }
 
+void CVelaDialogKeyMapSettings::takePagePictures() {
+    const KeyMapPagePictures& pictures = kKeyMapPagePictures[pageNumber() - 1];
+    const qreal ratio = devicePixelRatio();
+    background_ = skin().bitmap(pictures.background, ratio);
+    hover_ = skin().bitmap(pictures.hover, ratio);
+    selected_ = skin().bitmap(pictures.selected, ratio);
+}
+
 void CVelaDialogKeyMapSettings::paintEvent(QPaintEvent*) {
     refreshDynamicItems();
+    // Moved to a screen of another pixel density: the page's pictures of that screen's scale.
+    if (skin().bitmap(kKeyMapPagePictures[pageNumber() - 1].background, devicePixelRatio()).cacheKey() !=
+        background_.cacheKey())
+        takePagePictures();
     QPainter painter(this);
     if (!background_.isNull())
-        painter.drawPixmap(0, 0, background_);
+        drawPicture(painter, background_);
     paintItems(painter);
+    paintEditedKey(painter);
+}
+
+// Which key and level the dialog edits, at the left of the title bar beside the caption.
+void CVelaDialogKeyMapSettings::paintEditedKey(QPainter& painter) const {
+    painter.setFont(skin().font(SkinResources::kStandardFont));
+    painter.setPen(toQColor(kSkinEditText));
+    painter.drawText(toQRect(kKeyMapEditedKeyRect), Qt::AlignLeft | Qt::AlignTop, editedKeyText_);
 }
 
 void CVelaDialogKeyMapSettings::paintItems(QPainter& painter) {
@@ -106,10 +128,10 @@ void CVelaDialogKeyMapSettings::paintItems(QPainter& painter) {
         const QRect r = toQRect(it.rect);
         if (it.active) {
             if (!selected_.isNull())
-                painter.drawPixmap(r, selected_, r);
+                drawPicturePart(painter, r, selected_);
         } else if (!it.textOnly && it.rect.contains(mousePoint().x(), mousePoint().y())) {
             if (!hover_.isNull())
-                painter.drawPixmap(r, hover_, r);
+                drawPicturePart(painter, r, hover_);
         }
         if ((it.textOnly || it.listRow) && it.visible) {
             const char* text = it.text.forLanguage(language_);
@@ -147,19 +169,17 @@ void CVelaDialogKeyMapSettings::pointerMoved(QPoint point) {
 }
 
 QString CVelaDialogKeyMapSettings::tooltipAt(QPoint point) const {
-    for (int i = 0; i < items_.size(); ++i) {
-        const SkinItem& it = items_[i];
-        if (!isKeyMapCatalogueIcon(it.id) || !KeyMapItemTable::belongsToPage(it, pageNumber()))
-            continue;
-        if (!it.rect.contains(point.x(), point.y()))
-            continue;
-        // The selected icon is drawn from the selected picture and has no hover look or tip.
-        if (it.active)
-            return {};
-        const char* tip = it.tip.forLanguage(language_);
-        return tip ? QString::fromUtf8(tip) : QString();
-    }
-    return {};
+    // The first item of the page under the pointer; list rows show their own texts instead.
+    const int index = items_.hitTest(pageNumber(), point.x(), point.y());
+    if (index < 0)
+        return {};
+    const SkinItem& it = items_[index];
+    if (it.textOnly || it.listRow)
+        return {};
+    // The selected catalogue icon is drawn from the selected picture and has no hover look or tip.
+    if (it.active && isKeyMapCatalogueIcon(it.id))
+        return {};
+    return skinItemTip(it, language_);
 }
 
 void CVelaDialogKeyMapSettings::showTooltip(QPoint localPos, QPoint globalPos) {

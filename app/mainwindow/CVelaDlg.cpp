@@ -11,6 +11,8 @@
 #include "shell/SkinFocus.h"
 #include "shell/SkinQt.h"
 #include "shell/SkinResources.h"
+#include "shell/SkinTooltip.h"
+#include "shell/SkinnedMessageBox.h"
 #include "transfer/jobs/KeyboardAccessText.h"
 
 #include <QApplication>
@@ -18,7 +20,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QMessageBox>
+#include <QLinearGradient>
 #include <QTimer>
 #include <QCursor>
 #include <QEventLoop>
@@ -54,6 +56,7 @@ CVelaDlg::CVelaDlg(KeyboardConfiguration& configuration, SkinResources& skin, Sh
     configuration_.currentLevel = 0;
     configuration_.clearConfiguration();
     configuration_.markSaved();
+    followLanguage();
     refreshInfoBox(0);
     deviceRetry_ = new QTimer(this);
     deviceRetry_->setSingleShot(true);
@@ -67,6 +70,12 @@ CVelaDlg::CVelaDlg(KeyboardConfiguration& configuration, SkinResources& skin, Sh
         if (connected_)
             deviceWatcher_->start();
     }
+}
+
+void CVelaDlg::followLanguage() {
+    // Qt's own dialogs and buttons speak the window's language too.
+    if (services_.qtTexts)
+        services_.qtTexts->follow(configuration_.language);
 }
 
 CVelaDlg::~CVelaDlg() {
@@ -150,13 +159,15 @@ void CVelaDlg::invalidateAll() {
 
 void CVelaDlg::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QPixmap& background = skin().bitmap(kMainWindowBackgroundBitmap);
+    const qreal ratio = devicePixelRatio();
+    const QPixmap& background = skin().bitmap(kMainWindowBackgroundBitmap, ratio);
     if (background.isNull())
         painter.fillRect(rect(), skin().darkBrush());
     else
-        painter.drawPixmap(0, 0, background);
-    if (background.size() != size())
-        painter.fillRect(QRegion(rect()).subtracted(QRegion(background.rect())).boundingRect(),
+        drawPicture(painter, background);
+    const QSize pictureSize = background.deviceIndependentSize().toSize();
+    if (pictureSize != size())
+        painter.fillRect(QRegion(rect()).subtracted(QRegion(QRect(QPoint(0, 0), pictureSize))).boundingRect(),
                          skin().darkBrush());
 
     // The hover and active pictures are asked for only once an item shows one, so a window
@@ -174,19 +185,21 @@ void CVelaDlg::paintEvent(QPaintEvent*) {
         const bool pointerInside = item.rect.contains(mousePoint().x(), mousePoint().y());
         if (item.active) {
             if (!active)
-                active = &skin().bitmap(kMainWindowActiveBitmap);
+                active = &skin().bitmap(kMainWindowActiveBitmap, ratio);
             if (!active->isNull())
-                painter.drawPixmap(rect, *active, rect);
+                drawPicturePart(painter, rect, *active);
         } else if (pointerInside && !item.textOnly) {
             if (!hover)
-                hover = &skin().bitmap(kMainWindowHoverBitmap);
+                hover = &skin().bitmap(kMainWindowHoverBitmap, ratio);
             if (!hover->isNull())
-                painter.drawPixmap(rect, *hover, rect);
+                drawPicturePart(painter, rect, *hover);
         }
         if (item.textOnly) {
             if (const char* text = item.text.forLanguage(configuration_.language)) {
                 painter.setFont(skin().font(item.font));
-                painter.setPen(toQColor(item.active ? item.activeColour : item.colour));
+                // The label of the level shown reads in the accent colour: the level in words.
+                const bool shownLevel = item.id == (level == 0 ? kMainLevelUpLabel : kMainLevelDownLabel);
+                painter.setPen(toQColor(item.active || shownLevel ? item.activeColour : item.colour));
                 painter.drawText(rect, Qt::AlignHCenter | Qt::AlignTop, QString::fromUtf8(text));
             }
         }
@@ -196,9 +209,27 @@ void CVelaDlg::paintEvent(QPaintEvent*) {
     // Without a key under the pointer the box tells of the key with the focus ring.
     if (hoveredKey == 0 && focusedItem() > kMainKeyIdBase)
         hoveredKey = focusedItem() - kMainKeyIdBase;
+    paintAreaSwatches(painter);
     if (offline_)
         paintOfflineBadge(painter);
     refreshInfoBox(hoveredKey);
+}
+
+void CVelaDlg::paintAreaSwatches(QPainter& painter) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int area = 1; area <= KeyboardConfiguration::kAreaCount; ++area) {
+        const auto value = configuration_.areaColour(area);
+        const QColor colour(value[0] & 0xFF, value[1] & 0xFF, value[2] & 0xFF);
+        const QRectF cell = QRectF(toQRect(mainWindowAreaSwatch(area))).adjusted(0.5, 0.5, -0.5, -0.5);
+        QLinearGradient shade(cell.topLeft(), cell.bottomLeft());
+        shade.setColorAt(0, colour.lighter(115));
+        shade.setColorAt(1, colour.darker(160));
+        painter.setPen(QPen(QColor(12, 12, 14), 1));
+        painter.setBrush(shade);
+        painter.drawRoundedRect(cell, 5, 5);
+    }
+    painter.restore();
 }
 
 void CVelaDlg::paintOfflineBadge(QPainter& painter) {
@@ -238,6 +269,11 @@ bool CVelaDlg::overItem(QPoint point) const {
     return hotItemAt(items_, point.x(), point.y()) >= 0;
 }
 
+QString CVelaDlg::tooltipAt(QPoint point) const {
+    const int index = hotItemAt(items_, point.x(), point.y());
+    return index >= 0 ? skinItemTip(items_[std::size_t(index)], configuration_.language) : QString();
+}
+
 void CVelaDlg::pointerMoved(QPoint point) {
     for (SkinItem& item : items_) {
         if (!isHotItem(item))
@@ -261,6 +297,7 @@ void CVelaDlg::runCommand(SkinItem& item) {
     case kMainLanguage:
         item.active = !item.active;
         configuration_.language = std::string(nextLanguage(configuration_.language));
+        followLanguage();
         notifyItemNamesChanged(*this);
         invalidateAll();
         return;
@@ -399,7 +436,7 @@ bool CVelaDlg::saveProfile() {
     if (services_.fileDialogs) {
         QWidget* parent = isVisible() ? this : nullptr;
         const std::optional<QString> path = services_.fileDialogs->saveFile(
-            parent, qtFileFilter(QString::fromLatin1(texts::kProfileFilter)),
+            parent, qtFileFilter(localText(texts::kProfileFilter)),
             QString::fromLatin1(texts::kProfileSuffix));
         if (path) {
             // A failed save keeps the configuration and whatever file was there; say so
@@ -420,7 +457,7 @@ bool CVelaDlg::saveProfile() {
 void CVelaDlg::openProfile() {
     if (services_.fileDialogs && keepUnsavedWork(texts::kUnsavedOnOpen)) {
         const std::optional<QString> path = services_.fileDialogs->openFile(
-            this, qtFileFilter(QString::fromLatin1(texts::kProfileFilter)),
+            this, qtFileFilter(localText(texts::kProfileFilter)),
             QString::fromLatin1(texts::kProfileSuffix));
         if (path) {
             const ProfileOutcome outcome =
@@ -507,12 +544,6 @@ QList<FocusItem> CVelaDlg::focusItems() const {
     static constexpr int kOrder[] = {kMainHide, kMainHelp,       kMainExit,   kMainSave,   kMainOpen,
                                      kMainClear, kMainWriteKeys, kMainLightSet, kMainReadAll, kMainUpdate,
                                      kMainLanguage, kMainLevel};
-    // The buttons without a text of their own.
-    static constexpr std::pair<int, SkinText> kNames[] = {
-        {kMainHide, {"隐藏到通知区域", "Hide"}},
-        {kMainHelp, {"帮助", "Help"}},
-        {kMainExit, {"退出", "Exit"}},
-    };
     const std::string& language = configuration_.language;
     const auto labelText = [&](int id) {
         for (const SkinItem& item : items_)
@@ -531,10 +562,8 @@ QList<FocusItem> CVelaDlg::focusItems() const {
         FocusItem focus;
         focus.id = id;
         focus.rect = toQRect(found->rect);
+        // The buttons without a text of their own are named by their tooltips.
         focus.name = shownTextOf(items_, *found, language);
-        for (const auto& [named, text] : kNames)
-            if (named == id && focus.name.isEmpty())
-                focus.name = QString::fromUtf8(text.shownIn(language));
         if (id == kMainLevel) {
             // The switch between the upper and the lower level: checked while the upper shows.
             focus.name = labelText(77) + QStringLiteral(" / ") + labelText(78);
@@ -666,7 +695,7 @@ bool CVelaDlg::waitForOtherWindows(bool closeDialogs) {
     if (!modal || modal == this)
         return false;
     // A message or question waits for the user.
-    if (closeDialogs && !qobject_cast<QMessageBox*>(modal))
+    if (closeDialogs && !qobject_cast<SkinnedMessageBox*>(modal))
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();
     return true;

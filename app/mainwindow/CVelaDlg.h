@@ -129,6 +129,7 @@ protected:
     virtual void invalidateRect(const QRect& rect);
     virtual void invalidateAll();
 
+    QString tooltipAt(QPoint point) const override;
     void paintEvent(QPaintEvent* event) override;
     bool overItem(QPoint point) const override;
     // Updates the hovered flags and invalidates the items whose look changed.
@@ -140,8 +141,11 @@ protected:
 
 private:
     void setUpWindow();
+    void followLanguage();
     void runCommand(SkinItem& item);
     void refreshInfoBox(int hoveredKey);
+    // The backlight areas' colours as the configuration holds them, beside the information box.
+    void paintAreaSwatches(QPainter& painter) const;
     void paintOfflineBadge(QPainter& painter);
     void showMessage(const QString& text);
     void showMessage(const SkinText& text);

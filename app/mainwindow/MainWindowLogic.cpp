@@ -2,6 +2,7 @@
 
 #include "model/KeyboardConfiguration.h"
 #include "model/KeyCatalogue.h"
+#include "model/KeyNames.h"
 
 int hotItemAt(const MainWindowItemTable& items, int x, int y) {
     for (int i = 0; i < kMainWindowItemCount; ++i) {
@@ -48,5 +49,11 @@ std::string infoBoxText(const KeyboardConfiguration& configuration, int key) {
         text += configuration.valueText(key, level);
         text += "\r\n";
     }
+    // Which key the lines are about, after them so the lines above read as they always have.
+    constexpr SkinText kKeyLabel{"按键：", "Key："};
+    text += "\r\n";
+    text += kKeyLabel.shownIn(configuration.language);
+    text += keyNameWithNumber(key, configuration.language);
+    text += "\r\n";
     return text;
 }

@@ -44,7 +44,8 @@ inline constexpr const char* kTransferDone = "OK!";
 inline constexpr SkinText kTrayExit{"关闭", "Exit"};
 inline constexpr SkinText kSaveFailed{"无法保存配置文件。", "Could not save the profile."};
 inline constexpr SkinText kNotAProfile{"该文件不是有效的配置文件。", "This file is not a valid profile."};
-inline constexpr const char* kProfileFilter = "pro(*.pro)|*.pro|All Files(*.*)|*.*||";
+// The file dialogs' filter; the file dialog itself speaks the window's language too.
+inline constexpr SkinText kProfileFilter{"pro(*.pro)|*.pro|所有文件(*.*)|*.*||", "pro(*.pro)|*.pro|All Files(*.*)|*.*||"};
 inline constexpr const char* kProfileSuffix = "pro";
 // The help page shipped beside the program.
 inline constexpr const char* kHelpPage = "KelvaneX30-help.html";

@@ -1,13 +1,17 @@
 #include "CSkinScrollBar.h"
 
 #include "ScrollRepeatTimer.h"
+#include "SkinQt.h"
 
+#include <QApplication>
 #include <QHideEvent>
+#include <QWheelEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -45,19 +49,20 @@ CSkinScrollBar::~CSkinScrollBar() = default;
 
 void CSkinScrollBar::setBitmap(const QPixmap& bitmap) {
     skin_ = bitmap;
-    partSize_ = bitmap.width() / 9;
+    // Cells are measured in the bitmap's scale-1 pixels, whatever its device-pixel ratio.
+    partSize_ = qRound(bitmap.deviceIndependentSize().width()) / 9;
     trackCell_ = QPixmap();
     thumbMiddle_.fill(QPixmap());
     if (partSize_ > 0) {
         const bool vertical = orientation_ == Qt::Vertical;
-        trackCell_ = skin_.copy(cellRect(columnOf(TrackBefore), 0));
+        trackCell_ = skinPart(cellRect(columnOf(TrackBefore), 0));
         if (partSize_ > 2 * kThumbCap) {
             for (int row = 0; row < 3; ++row) {
                 const QRect cell = cellRect(columnOf(Thumb), row);
                 const QRect middle = vertical
                     ? QRect(cell.x(), cell.y() + kThumbCap, partSize_, partSize_ - 2 * kThumbCap)
                     : QRect(cell.x() + kThumbCap, cell.y(), partSize_ - 2 * kThumbCap, partSize_);
-                thumbMiddle_[static_cast<std::size_t>(row)] = skin_.copy(middle);
+                thumbMiddle_[static_cast<std::size_t>(row)] = skinPart(middle);
             }
         }
         // Exactly partSize thick; the length along the bar stays. A bar without a usable skin
@@ -201,15 +206,13 @@ void CSkinScrollBar::repeatStep() {
         return;
     switch (pressedPart_) {
     case FirstArrow:
-        if (position_ <= minimum_)
+        if (atStart())
             timer_->stop(kRepeatTimer);
         else
             send(ScrollCode::LineUp);
         break;
     case SecondArrow:
-        // The last position the thumb can take ends the repeat; with a page of 0 or 1 that is
-        // the maximum itself.
-        if (position_ >= std::min(maximum_, scrollSpan()))
+        if (atEnd())
             timer_->stop(kRepeatTimer);
         else
             send(ScrollCode::LineDown);
@@ -227,10 +230,49 @@ void CSkinScrollBar::repeatStep() {
     }
 }
 
+bool CSkinScrollBar::atStart() const {
+    return position_ <= minimum_;
+}
+
+bool CSkinScrollBar::atEnd() const {
+    // The last position the thumb can take; with a page of 0 or 1 that is the maximum itself.
+    return position_ >= std::min(maximum_, scrollSpan());
+}
+
+void CSkinScrollBar::scrollByWheel(int angleDelta) {
+    constexpr int kNotch = 120;
+    if (angleDelta == 0)
+        return;
+    const int rowsPerNotch = std::clamp(QApplication::wheelScrollLines(), 1, std::max(1, page_));
+    // A turn back the other way starts afresh rather than first paying off the other way's rest.
+    if ((angleDelta > 0) != (wheelTurned_ > 0))
+        wheelTurned_ = 0;
+    wheelTurned_ = clampToInt(static_cast<long long>(wheelTurned_) + static_cast<long long>(angleDelta) * rowsPerNotch);
+    while (wheelTurned_ >= kNotch || wheelTurned_ <= -kNotch) {
+        const bool up = wheelTurned_ > 0;
+        if (up ? atStart() : atEnd()) {
+            wheelTurned_ = 0;
+            break;
+        }
+        wheelTurned_ += up ? -kNotch : kNotch;
+        // The parent moves the position at once, so the next row sees where this one left it.
+        send(up ? ScrollCode::LineUp : ScrollCode::LineDown);
+    }
+}
+
+void CSkinScrollBar::wheelEvent(QWheelEvent* event) {
+    // A vertical turn scrolls a bar of either orientation; a sideways one only a horizontal bar.
+    const QPoint turn = event->angleDelta();
+    const int delta = turn.y() != 0 || orientation_ == Qt::Vertical ? turn.y() : -turn.x();
+    scrollByWheel(delta);
+    event->accept();
+}
+
 void CSkinScrollBar::paintEvent(QPaintEvent*) {
     if (skin_.isNull() || partSize_ <= 0)
         return;
     QPainter painter(this);
+    resampleSmoothly(painter, skin_.devicePixelRatio());
     const Layout l = layout();
     drawCell(painter, FirstArrow, rectOf(l.firstArrow));
     drawCell(painter, SecondArrow, rectOf(l.secondArrow));
@@ -323,7 +365,13 @@ void CSkinScrollBar::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CSkinScrollBar::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The second press of a double click does nothing beyond the first click.
+    // Two quick clicks arrive as a press and a double click: the double click is the second
+    // press and counts as one. Where the press itself was delivered too (the button is still
+    // down), it has counted already.
+    if (event->button() == Qt::LeftButton && pressedPart_ == NoPart && !dragging_) {
+        mousePressEvent(event);
+        return;
+    }
     event->accept();
 }
 
@@ -381,6 +429,18 @@ QRect CSkinScrollBar::rectOf(Segment segment) const {
                                         : QRect(segment.start, 0, extent, partSize_);
 }
 
+QPixmap CSkinScrollBar::skinPart(const QRect& part) const {
+    // The finer pixels wholly inside the part: a tile never carries a pixel of its neighbour.
+    const qreal ratio = skin_.devicePixelRatio();
+    const int left = int(std::ceil(part.x() * ratio));
+    const int top = int(std::ceil(part.y() * ratio));
+    const int right = int(std::floor((part.x() + part.width()) * ratio));
+    const int bottom = int(std::floor((part.y() + part.height()) * ratio));
+    QPixmap copy = skin_.copy(QRect(left, top, right - left, bottom - top));
+    copy.setDevicePixelRatio(ratio);
+    return copy;
+}
+
 QRect CSkinScrollBar::cellRect(int column, int row) const {
     return QRect(column * partSize_, row * partSize_, partSize_, partSize_);
 }
@@ -403,7 +463,7 @@ void CSkinScrollBar::drawCell(QPainter& painter, Part part, const QRect& target)
     if (target.isEmpty())
         return;
     // Same size: a plain copy; otherwise Qt stretches the cell over the target.
-    painter.drawPixmap(target, skin_, cellRect(columnOf(part), rowOf(part)));
+    drawPicturePart(painter, target, skin_, cellRect(columnOf(part), rowOf(part)));
 }
 
 void CSkinScrollBar::drawThumb(QPainter& painter, const QRect& target) const {
@@ -413,22 +473,22 @@ void CSkinScrollBar::drawThumb(QPainter& painter, const QRect& target) const {
     const int extent = vertical ? target.height() : target.width();
     const QPixmap& middle = thumbMiddle_[static_cast<std::size_t>(row)];
     if (extent == partSize_ || middle.isNull() || extent < 2 * kThumbCap) {
-        painter.drawPixmap(target, skin_, cell);
+        drawPicturePart(painter, target, skin_, cell);
         return;
     }
     // Caps of 3 pixels at both ends, the middle of the cell tiled between them.
     const int c = kThumbCap;
     if (vertical) {
-        painter.drawPixmap(QRect(target.x(), target.y(), partSize_, c), skin_,
-                           QRect(cell.x(), cell.y(), partSize_, c));
-        painter.drawPixmap(QRect(target.x(), target.y() + extent - c, partSize_, c), skin_,
-                           QRect(cell.x(), cell.y() + partSize_ - c, partSize_, c));
+        drawPicturePart(painter, QRect(target.x(), target.y(), partSize_, c), skin_,
+                        QRect(cell.x(), cell.y(), partSize_, c));
+        drawPicturePart(painter, QRect(target.x(), target.y() + extent - c, partSize_, c), skin_,
+                        QRect(cell.x(), cell.y() + partSize_ - c, partSize_, c));
         painter.drawTiledPixmap(QRect(target.x(), target.y() + c, partSize_, extent - 2 * c), middle);
     } else {
-        painter.drawPixmap(QRect(target.x(), target.y(), c, partSize_), skin_,
-                           QRect(cell.x(), cell.y(), c, partSize_));
-        painter.drawPixmap(QRect(target.x() + extent - c, target.y(), c, partSize_), skin_,
-                           QRect(cell.x() + partSize_ - c, cell.y(), c, partSize_));
+        drawPicturePart(painter, QRect(target.x(), target.y(), c, partSize_), skin_,
+                        QRect(cell.x(), cell.y(), c, partSize_));
+        drawPicturePart(painter, QRect(target.x() + extent - c, target.y(), c, partSize_), skin_,
+                        QRect(cell.x() + partSize_ - c, cell.y(), c, partSize_));
         painter.drawTiledPixmap(QRect(target.x() + c, target.y(), extent - 2 * c, partSize_), middle);
     }
 }

@@ -97,6 +97,12 @@ public:
     void setRepeatTimer(std::unique_ptr<ScrollRepeatTimer> timer);
     // Called when repeat timer `id` fires; other ids are ignored.
     void timerFired(int id);
+    // Scrolls for a turn of the wheel by `angleDelta` eighths of a degree (QWheelEvent's
+    // angleDelta: 120 a notch, positive away from the user, which scrolls up): one LineUp or
+    // LineDown per row, QApplication::wheelScrollLines() rows a notch but never more than a
+    // page. A finer wheel's small steps add up until they make a whole row. Nothing is sent
+    // past either end, and what was turned beyond an end is dropped.
+    void scrollByWheel(int angleDelta);
 
     // Scroll-information requests. setScrollInfo stores the fields named by info.mask (Range,
     // Page, Pos) and repaints the track and thumb when `redraw` is set; a negative page counts
@@ -142,6 +148,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -149,6 +156,8 @@ private:
     int along(QPoint point) const;
     QRect rectOf(Segment segment) const;
     QRect cellRect(int column, int row) const;
+    // A copy of `part` (in the skin's scale-1 pixels) of the skin, at the skin's scale.
+    QPixmap skinPart(const QRect& part) const;
     int columnOf(Part part) const;
     void drawCell(QPainter& painter, Part part, const QRect& target) const;
     void drawThumb(QPainter& painter, const QRect& target) const;
@@ -156,6 +165,8 @@ private:
     void repaintPart(Part part);
     void send(ScrollCode code, int position = 0);
     void repeatStep();
+    bool atStart() const;
+    bool atEnd() const;
     void endPress();
     void trackPointer(QPoint point);
 
@@ -177,5 +188,6 @@ private:
     bool repeatFast_ = false;
     bool pointerOutside_ = false;
     QPoint pointer_{-1, -1};  // last pointer position seen, for the page repeat
+    int wheelTurned_ = 0;     // wheel turn not yet scrolled, in eighths of a degree x rows a notch
     std::unique_ptr<ScrollRepeatTimer> timer_;
 };

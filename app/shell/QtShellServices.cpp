@@ -1,29 +1,55 @@
 #include "QtShellServices.h"
 
+#include "QtTranslations.h"
+#include "SkinnedMessageBox.h"
+
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSystemTrayIcon>
 
 namespace {
 
+// A text of Qt's own in the window's language, without its mnemonic ("&Yes", "是(&Y)").
+QString qtText(const char* context, const char* text) {
+    static const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)|&"));
+    return QCoreApplication::translate(context, text).remove(mnemonic);
+}
+
 std::optional<QString> runFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& filter,
                                      const QString& defaultSuffix) {
     const bool save = mode == QFileDialog::AcceptSave;
-    QFileDialog dialog(parent, save ? QObject::tr("Save As") : QObject::tr("Open"), QString(), filter);
+    // Without a caption of ours the dialog titles itself "Open" or "Save As" in Qt's texts, so
+    // the title follows the language with the rest of the dialog.
+    QFileDialog dialog(parent, QString(), QString(), filter);
     // Qt's own dialog looks and behaves the same on every desktop, and tests can drive it.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The question before a file is replaced comes in the program's own box (below), not in a
+    // stock one of the dialog's.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(defaultSuffix);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty() || files.first().isEmpty())
-        return std::nullopt;
-    return files.first();
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        const QStringList files = dialog.selectedFiles();
+        if (files.isEmpty() || files.first().isEmpty())
+            return std::nullopt;
+        const QString path = files.first();
+        if (!save || !QFileInfo::exists(path))
+            return path;
+        // Qt's own question and buttons, so they follow the language; No is the default and
+        // takes the user back to the dialog.
+        const QString question =
+            qtText("QFileDialog", "%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName());
+        if (SkinnedMessageBox::run(parent, SkinnedMessageBox::Icon::Question, question,
+                                   {qtText("QPlatformTheme", "&Yes"), qtText("QPlatformTheme", "&No")}, 1) == 0)
+            return path;
+    }
 }
 
 TrayIcon::Activation activationOf(QSystemTrayIcon::ActivationReason reason) {
@@ -51,37 +77,24 @@ std::optional<QString> QtFileDialogs::saveFile(QWidget* parent, const QString& f
 }
 
 void QtMessageBoxes::show(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationName), text, QMessageBox::Ok,
-                    parent);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.exec();
+    // The one button is Qt's own "OK", which follows the window's language with Qt's texts.
+    SkinnedMessageBox::run(parent, SkinnedMessageBox::Icon::Information, text,
+                           {QCoreApplication::translate("QPlatformTheme", "OK")}, 0);
 }
 
 bool QtMessageBoxes::ask(QWidget* parent, const QString& text, const QString& yes, const QString& no,
                          Default defaultButton) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationName), text, QMessageBox::NoButton,
-                    parent);
-    QPushButton* yesButton = box.addButton(yes, QMessageBox::YesRole);
-    QPushButton* noButton = box.addButton(no, QMessageBox::NoRole);
-    box.setDefaultButton(defaultButton == Default::Yes ? yesButton : noButton);
-    box.setEscapeButton(noButton);
-    box.exec();
-    return box.clickedButton() == yesButton;
+    return SkinnedMessageBox::run(parent, SkinnedMessageBox::Icon::Question, text, {yes, no},
+                                  defaultButton == Default::Yes ? 0 : 1) == 0;
 }
 
 MessageBoxes::SaveChoice QtMessageBoxes::askToSave(QWidget* parent, const QString& text, const QString& save,
                                                   const QString& discard, const QString& cancel) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationName), text, QMessageBox::NoButton,
-                    parent);
-    QPushButton* saveButton = box.addButton(save, QMessageBox::AcceptRole);
-    QPushButton* discardButton = box.addButton(discard, QMessageBox::DestructiveRole);
-    QPushButton* cancelButton = box.addButton(cancel, QMessageBox::RejectRole);
-    box.setDefaultButton(saveButton);
-    box.setEscapeButton(cancelButton);
-    box.exec();
-    if (box.clickedButton() == saveButton)
-        return SaveChoice::Save;
-    return box.clickedButton() == discardButton ? SaveChoice::Discard : SaveChoice::Cancel;
+    switch (SkinnedMessageBox::run(parent, SkinnedMessageBox::Icon::Question, text, {save, discard, cancel}, 0)) {
+    case 0: return SaveChoice::Save;
+    case 1: return SaveChoice::Discard;
+    default: return SaveChoice::Cancel;
+    }
 }
 
 std::optional<QColor> QtColourDialog::choose(QWidget* parent, const QColor& initial) {
@@ -134,5 +147,6 @@ ShellServices makeQtShellServices() {
     services.colourDialog = std::make_unique<QtColourDialog>();
     services.trayIcon = std::make_unique<QtTrayIcon>();
     services.helpViewer = std::make_unique<QtHelpViewer>();
+    services.qtTexts = std::make_unique<QtTranslations>();
     return services;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The real desktop behind the shell's seams: Qt's own (non-native) file and colour dialogs,
-// QMessageBox, QSystemTrayIcon and QDesktopServices. Needs a QApplication.
+// the skinned message boxes (SkinnedMessageBox.h), QSystemTrayIcon, QDesktopServices and Qt's
+// translations (QtTranslations.h). Needs a QApplication.
 
 #include "ShellServices.h"
 

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 
 class QWidget;
 
@@ -97,10 +98,22 @@ public:
 // The file URL of the help page `fileName` in the program's folder `programFolder`.
 QUrl helpPageUrl(const QString& programFolder, const QString& fileName);
 
+// Qt's own texts (its file and colour dialogs, stock buttons, edit menus) in the window's
+// language.
+class QtTexts {
+public:
+    virtual ~QtTexts() = default;
+    // Qt's texts follow `language` (kLanguageChinese or kLanguageEnglish) from now on, in open
+    // dialogs too. False when they cannot: Qt's translation for it is missing and its texts
+    // stay English.
+    virtual bool follow(std::string_view language) = 0;
+};
+
 struct ShellServices {
     std::unique_ptr<FileDialogs> fileDialogs;
     std::unique_ptr<MessageBoxes> messageBoxes;
     std::unique_ptr<ColourDialog> colourDialog;
     std::unique_ptr<TrayIcon> trayIcon;
     std::unique_ptr<HelpViewer> helpViewer;
+    std::unique_ptr<QtTexts> qtTexts;  // may be null: Qt's texts then stay English
 };

@@ -1,17 +1,11 @@
 #include "SkinFocus.h"
 
-#include <QPainter>
-#include <QPen>
-
 #include <cstdlib>
 #include <limits>
 
 #include "SkinQt.h"
 
 namespace {
-
-// Warm white: neither the cyan-white of hover nor the orange of assigned and selected items.
-constexpr SkinColour kFocusRingColour = skinRgb(255, 236, 200);
 
 int indexOf(const QList<FocusItem>& items, int id) {
     for (qsizetype i = 0; i < items.size(); ++i)
@@ -26,19 +20,6 @@ QString textIn(const SkinText& text, std::string_view language) {
 }
 
 }  // namespace
-
-void drawFocusRing(QPainter& painter, const QRect& rect) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    QPen pen(toQColor(kFocusRingColour), 2, Qt::CustomDashLine);
-    pen.setDashPattern({2, 2});  // in pen widths: 4 px on, 4 px off
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    // A 2 px pen is centred on its path: one pixel in keeps the whole ring inside `rect`.
-    painter.drawRect(QRectF(rect).adjusted(1, 1, -1, -1));
-    painter.restore();
-}
 
 int nearestInDirection(const QList<FocusItem>& items, int from, int arrowKey) {
     const int start = indexOf(items, from);

@@ -14,9 +14,9 @@
 #include <span>
 #include <string_view>
 
+#include "FocusRing.h"
 #include "SkinItem.h"
 
-class QPainter;
 class QWidget;
 
 struct FocusItem {
@@ -39,11 +39,6 @@ inline constexpr int kArrowKeys = 1;   // the keys of a keyboard picture
 inline constexpr int kArrowList = 2;   // first list of a window; the next lists count on
 inline constexpr int kArrowIcons = 10; // a grid of icons or buttons
 inline constexpr int kArrowTabs = 20;  // the tabs of a dialog's pages
-
-// The focus ring, the same in every window: a 2 px dashed warm-white outline, unlike the
-// cyan-white hover and the orange of assigned or selected items. Drawn just inside `rect`,
-// so it never reaches a neighbour.
-void drawFocusRing(QPainter& painter, const QRect& rect);
 
 // The item of `items` in `from`'s arrow group that lies nearest in the direction of `arrowKey`
 // (Qt::Key_Left, _Right, _Up, _Down); -1 when there is none that way or `from` has no group.

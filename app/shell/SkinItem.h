@@ -3,6 +3,7 @@
 // skin painter share. Plain constexpr data without Qt, so the painter draws every element
 // exactly where the windows hit-test it.
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -61,6 +62,30 @@ struct SkinSize {
     int height = 0;
 };
 
+// The scales every skin picture is painted at, and the suffix its file name carries
+// ("101.png", "101@1.5x.png", "101@2x.png"). All coordinates stay those of scale 1; a
+// picture at scale s has s times the pixels, rounded up.
+struct SkinScale {
+    double factor;
+    const char* suffix;
+};
+inline constexpr SkinScale kSkinScales[] = {{1.0, ""}, {1.5, "@1.5x"}, {2.0, "@2x"}};
+
+// Pixels first..last (inclusive) along one axis.
+struct SkinSpan {
+    int first;
+    int last;
+};
+// The scale-1 pixels that pixel `i` of a picture at `scale` overlaps (at 1.5 a pixel may
+// straddle two of them).
+inline SkinSpan skinCoarseSpan(int i, double scale) {
+    return {static_cast<int>(std::floor(i / scale)), static_cast<int>(std::ceil((i + 1) / scale)) - 1};
+}
+// The pixels of a picture at `scale` that overlap scale-1 pixel `i`.
+inline SkinSpan skinFineSpan(int i, double scale) {
+    return {static_cast<int>(std::floor(i * scale)), static_cast<int>(std::ceil((i + 1) * scale)) - 1};
+}
+
 // One drawn and hit-tested element. The defaults are what every item has before its table
 // entry fills it; items with id 0 or less are ignored by painting and hit-testing.
 struct SkinItem {
@@ -94,6 +119,12 @@ constexpr SkinItem skinArea(int id, SkinRect rect) {
 constexpr SkinItem skinButton(int id, SkinRect rect, const char* zhCN, const char* enUS) {
     SkinItem item = skinArea(id, rect);
     item.text = {zhCN, enUS};
+    return item;
+}
+
+// `item` with its tooltip texts.
+constexpr SkinItem withTip(SkinItem item, const char* zhCN, const char* enUS) {
+    item.tip = {zhCN, enUS};
     return item;
 }
 

@@ -10,6 +10,9 @@
 #include <QString>
 
 #include <array>
+#include <iterator>
+
+#include "SkinItem.h"
 
 class SkinResources {
 public:
@@ -46,19 +49,30 @@ public:
     // null results until the next loadBitmaps().
     void releaseBitmaps();
 
-    // The resource path of a skin bitmap.
-    static QString bitmapPath(int id);
+    // How many scales every bitmap is painted at (kSkinScales: 1, 1.5 and 2).
+    static constexpr std::size_t kScaleCount = std::size(kSkinScales);
+
+    // The resource path of a skin bitmap at scale kSkinScales[scale] (0: scale 1).
+    static QString bitmapPath(int id, std::size_t scale = 0);
     // True for the ids in kBitmapIds.
     static bool isBitmapId(int id);
+    // The scale (index into kSkinScales) whose pictures suit a screen of device-pixel ratio
+    // `ratio`: the smallest that is at least as fine, else the finest there is.
+    static std::size_t scaleFor(qreal ratio);
 
-    // The skin bitmap `id`, read on first use; a null pixmap for a missing bitmap, an id that
-    // is not a skin id, or before loadBitmaps(). GUI thread only. The reference stays valid
-    // for the life of this object; releaseBitmaps() makes what it refers to null.
-    const QPixmap& bitmap(int id) const;
-    // The mask of backlight area 0..3 (from bitmap 134 + area), made on first use; a null image
-    // when its source bitmap is missing, `area` is out of range, or before loadBitmaps().
-    // GUI thread only.
-    const QImage& areaMask(int area) const;
+    // The skin bitmap `id` for a screen of device-pixel ratio `ratio` (a window's
+    // devicePixelRatio()), read on first use. The pixmap carries its scale as its own
+    // device-pixel ratio, so it draws at the size of the scale-1 picture whatever its scale.
+    // A scale whose picture is missing gives the next finer one there is, else the next
+    // coarser one. A null pixmap for a missing
+    // bitmap, an id that is not a skin id, or before loadBitmaps(). GUI thread only. The
+    // reference stays valid for the life of this object; releaseBitmaps() makes what it
+    // refers to null.
+    const QPixmap& bitmap(int id, qreal ratio = 1) const;
+    // The mask of backlight area 0..3 (from bitmap 134 + area) at the scale for `ratio`, made
+    // on first use; a null image when its source bitmap is missing, `area` is out of range, or
+    // before loadBitmaps(). Its device-pixel ratio is its scale. GUI thread only.
+    const QImage& areaMask(int area, qreal ratio = 1) const;
     // How many bitmaps and masks have been decoded since loadBitmaps(); what start-up pays for.
     int decodedBitmapCount() const;
     int madeAreaMaskCount() const;
@@ -70,11 +84,19 @@ public:
 private:
     // The caches fill from const accessors: what a bitmap looks like does not depend on
     // whether it was read yet.
+    template <typename T, std::size_t N>
+    using PerScale = std::array<std::array<T, N>, kScaleCount>;
+
+    // The picture of bitmap `index` at `scale`, read on first use; null when missing.
+    const QPixmap& scaledBitmap(std::size_t index, std::size_t scale) const;
+    // The source picture of the masks: the bitmap if it was read already, else read for it.
+    QImage maskSource(std::size_t index, std::size_t scale) const;
+
     bool available_ = false;
-    mutable std::array<QPixmap, kBitmapIds.size()> bitmaps_{};
-    mutable std::array<bool, kBitmapIds.size()> bitmapTried_{};
-    mutable std::array<QImage, kAreaCount> areaMasks_{};
-    mutable std::array<bool, kAreaCount> maskTried_{};
+    mutable PerScale<QPixmap, kBitmapIds.size()> bitmaps_{};
+    mutable PerScale<bool, kBitmapIds.size()> bitmapTried_{};
+    mutable PerScale<QImage, kAreaCount> areaMasks_{};
+    mutable PerScale<bool, kAreaCount> maskTried_{};
     QBrush darkBrush_;
     std::array<QFont, kFontCount> fonts_{};
 };

@@ -1,5 +1,7 @@
 #include "SkinnedDialog.h"
 
+#include "SkinTooltip.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -80,21 +82,21 @@ bool SkinnedDialog::highlights(const SkinItem& item) const {
 }
 
 void SkinnedDialog::drawBackground(QPainter& painter) const {
-    const QPixmap& background = skin().bitmap(look_.background);
+    const QPixmap& background = skin().bitmap(look_.background, devicePixelRatio());
     if (background.isNull())
         painter.fillRect(rect(), toQColor(kSkinEditBackground));
     else
-        painter.drawPixmap(0, 0, background);
+        drawPicture(painter, background);
 }
 
 void SkinnedDialog::drawHover(QPainter& painter) const {
-    const QPixmap& hover = skin().bitmap(look_.hover);
+    const QPixmap& hover = skin().bitmap(look_.hover, devicePixelRatio());
     if (hover.isNull())
         return;
     const QPoint pointer = mousePoint();
     for (const SkinItem& item : items_) {
         if (highlights(item) && item.rect.contains(pointer.x(), pointer.y()))
-            painter.drawPixmap(toQRect(item.rect), hover, toQRect(item.rect));
+            drawPicturePart(painter, toQRect(item.rect), hover);
     }
 }
 
@@ -113,12 +115,12 @@ void SkinnedDialog::drawLabels(QPainter& painter, const std::string& language) c
 }
 
 void SkinnedDialog::drawBar(QPainter& painter, int fillBitmap, SkinRect strip, int percent) const {
-    const QPixmap& fill = skin().bitmap(fillBitmap);
+    const QPixmap& fill = skin().bitmap(fillBitmap, devicePixelRatio());
     const int filled = std::clamp(percent, 0, 100) * strip.width() / 100;
     if (fill.isNull() || filled <= 0)
         return;
     const QRect part(strip.left, strip.top, filled, strip.height());
-    painter.drawPixmap(part, fill, part);
+    drawPicturePart(painter, part, fill);
 }
 
 void SkinnedDialog::pointerMoved(QPoint point) {
@@ -144,4 +146,11 @@ void SkinnedDialog::releasedAt(QPoint point) {
     // Only a release over the item the press began on is a click.
     if (pressed >= 0 && hotItemAt(point) == pressed)
         itemClicked(pressed);
+}
+
+QString SkinnedDialog::tooltipAt(QPoint point) const {
+    const int index = hotItemAt(point);
+    if (index < 0 || !tipLanguage_)
+        return {};
+    return skinItemTip(items_[static_cast<std::size_t>(index)], *tipLanguage_);
 }

@@ -65,6 +65,11 @@ protected:
     // fill the strip and no more.
     void drawBar(QPainter& painter, int fillBitmap, SkinRect strip, int percent) const;
 
+    // The tips follow `language` (the configuration's, which outlives the window); without
+    // it the window shows no tips.
+    void setTipLanguage(const std::string& language) { tipLanguage_ = &language; }
+    QString tooltipAt(QPoint point) const override;
+
     bool overItem(QPoint point) const override { return hotItemAt(point) >= 0; }
     void pointerMoved(QPoint point) override;
     void pressedAt(QPoint point, HitArea area) override;
@@ -74,4 +79,5 @@ private:
     Look look_;
     std::span<SkinItem> items_;
     int pressedItem_ = -1;
+    const std::string* tipLanguage_ = nullptr;
 };

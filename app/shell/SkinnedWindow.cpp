@@ -8,6 +8,7 @@
 
 #include "SkinAccessible.h"
 #include "SkinQt.h"
+#include "SkinTooltip.h"
 
 namespace {
 const QRegion kNoShape;
@@ -47,6 +48,11 @@ SkinnedWindow::~SkinnedWindow() {
 }
 
 bool SkinnedWindow::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        showSkinTooltip(*this, help->globalPos(), tooltipAt(help->pos()));
+        return true;
+    }
     const bool handled = QDialog::event(event);
     if (clearCutOut_ && event->type() == QEvent::Paint && !mask().isEmpty()) {
         // After the window's own painting: what the shape cuts out becomes transparent.
@@ -212,13 +218,17 @@ HitArea SkinnedWindow::hitArea(QPoint point) const {
     return ::hitArea(overItem(point), point.x(), point.y(), width(), height());
 }
 
+QString SkinnedWindow::tooltipAt(QPoint) const {
+    return {};
+}
+
 void SkinnedWindow::pointerMoved(QPoint) {}
 void SkinnedWindow::pressedAt(QPoint, HitArea) {}
 void SkinnedWindow::releasedAt(QPoint) {}
 
 void SkinnedWindow::setPicture(const QPixmap& picture) {
     pictureShape_ = &colourKeyShape(picture, frame_.colourKey);
-    pictureSize_ = picture.size();
+    pictureSize_ = picture.deviceIndependentSize().toSize();
     shapedSize_ = QSize();
     updateShape();
 }

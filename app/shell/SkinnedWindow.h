@@ -22,6 +22,7 @@
 #include <QPoint>
 #include <QRegion>
 #include <QSize>
+#include <QString>
 
 #include <map>
 
@@ -76,6 +77,8 @@ public:
 protected:
     // Whether a clickable item holds `point`.
     virtual bool overItem(QPoint point) const = 0;
+    // The tooltip of the item at `point` in the window's language; empty for none.
+    virtual QString tooltipAt(QPoint point) const;
     virtual void pointerMoved(QPoint point);
     virtual void pressedAt(QPoint point, HitArea area);
     virtual void releasedAt(QPoint point);

@@ -38,6 +38,7 @@ CVelaDialogFirmwareUpdate::CVelaDialogFirmwareUpdate(KeyboardConfiguration& conf
       services_(services),
       runner_(runner) {
     setWindowTitle(QStringLiteral("Firmware Update"));
+    setTipLanguage(configuration.language);
     versionField_ = makeField(this, kFirmwareVersionField, skin.font(SkinResources::kStandardFont));
     fileField_ = makeField(this, kFirmwareFileField, skin.font(SkinResources::kStandardFont));
 }

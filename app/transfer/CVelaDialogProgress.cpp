@@ -34,6 +34,7 @@ CVelaDialogProgress::CVelaDialogProgress(KeyboardConfiguration& configuration, S
       runner_(runner),
       work_(std::move(work)) {
     setWindowTitle(QStringLiteral("Progress"));
+    setTipLanguage(configuration.language);
     // A window that waits for an earlier job starts its own as soon as that one has ended.
     connect(&runner_, &TransferRunner::idle, this, [this] {
         if (isVisible() && !started_ && !ended_)

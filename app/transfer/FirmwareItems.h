@@ -37,12 +37,15 @@ namespace firmware_items_detail {
 constexpr std::array<SkinItem, kFirmwareItemCount> make() {
     std::array<SkinItem, kFirmwareItemCount> items{};
     int n = 0;
-    // Clickable: their texts are not drawn; the captions below lie over them.
-    items[n++] = skinButton(kFirmwareClose, {332, 9, 355, 45}, nullptr, nullptr);
-    items[n++] = skinButton(kFirmwareGetVersion, {220, 70, 333, 100}, "获取固件版本", "Default");
-    items[n++] = skinButton(kFirmwareOpen, {270, 108, 333, 140}, "打开", "Open");
-    items[n++] = skinButton(kFirmwareUpdate, {47, 201, 129, 235}, "更新", "Update");
-    items[n++] = skinButton(kFirmwareCancel, {237, 201, 327, 235}, "取消", "Cancel");
+    // Clickable, with their tooltips: their texts are not drawn; the captions below lie over them.
+    items[n++] = withTip(skinButton(kFirmwareClose, {332, 9, 355, 45}, nullptr, nullptr), "关闭", "Close");
+    items[n++] = withTip(skinButton(kFirmwareGetVersion, {220, 70, 333, 100}, "获取固件版本", "Default"),
+                         "读取键盘当前的固件版本", "Read the keyboard's firmware version");
+    items[n++] = withTip(skinButton(kFirmwareOpen, {270, 108, 333, 140}, "打开", "Open"), "选择固件文件（HEX）",
+                         "Choose the firmware file (Intel HEX)");
+    items[n++] = withTip(skinButton(kFirmwareUpdate, {47, 201, 129, 235}, "更新", "Update"),
+                         "把所选固件写入键盘", "Write the chosen firmware to the keyboard");
+    items[n++] = withTip(skinButton(kFirmwareCancel, {237, 201, 327, 235}, "取消", "Cancel"), "关闭", "Close");
     items[n++] = skinLabel(187, {42, 116, 119, 135}, "载入文件：", "File");
     items[n++] = skinLabel(188, {100, 13, 266, 45}, "键盘固件升级", "Firmware Update");
     items[n++] = skinLabel(190, {220, 76, 333, 100}, "获取固件版本", "Get Version");

@@ -30,8 +30,10 @@ namespace progress_items_detail {
 
 constexpr std::array<SkinItem, kProgressItemCount> make() {
     std::array<SkinItem, kProgressItemCount> items{};
-    items[0] = skinButton(kProgressClose, {332, 9, 355, 45}, nullptr, nullptr);
-    items[1] = skinButton(kProgressCancel, {237, 201, 327, 235}, "取消", "Cancel");
+    items[0] = withTip(skinButton(kProgressClose, {332, 9, 355, 45}, nullptr, nullptr), "停止读写并关闭",
+                       "Stop the transfer and close");
+    items[1] = withTip(skinButton(kProgressCancel, {237, 201, 327, 235}, "取消", "Cancel"), "停止读写并关闭",
+                       "Stop the transfer and close");
     items[2] = skinLabel(187, {42, 116, 333, 135}, "正在读写键盘，请勿插拔！", "Keep the keyboard connected!");
     items[3] = skinLabel(188, {100, 13, 266, 45}, "读写进度", "Progress");
     items[4] = skinLabel(193, {237, 209, 327, 235}, "取消", "Cancel");

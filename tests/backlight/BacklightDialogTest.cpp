@@ -1,5 +1,9 @@
 // The backlight window: which area a click chooses, how the areas are painted, what OK,
 // Cancel, Default and Program leave in the configuration and send to the keyboard.
+#include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
+
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -75,6 +79,25 @@ TEST_F(BacklightTest, AKeyOrSwatchClickOpensItsAreasColour) {
     }
     EXPECT_EQ(fakes.colourDialog->initialColours().size(), std::size(cases));
     EXPECT_TRUE(window->isVisible());
+}
+
+// A swatch and every key of its area say which area's colour a click chooses; the buttons say
+// what they do; in the window's language.
+TEST_F(BacklightTest, TooltipsInTheLanguage) {
+    auto window = dialog();
+    window->show();
+    auto tipAt = [&window](QPoint at) {
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, at, window->mapToGlobal(at));
+        QApplication::sendEvent(window.get(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(centreOf(kBacklightKeys[29].rect)), QStringLiteral("Choose the colour of area 1"));  // W
+    EXPECT_EQ(tipAt(centreOf(SkinRect{712, 50, 780, 74})), QStringLiteral("Choose the colour of area 4"));
+    EXPECT_EQ(tipAt({640, 437}), QStringLiteral("Keep the colours and close"));
+    configuration->language = "zh-CN";
+    EXPECT_EQ(tipAt(centreOf(kBacklightKeys[83].rect)), QStringLiteral("选择区域2的颜色"));  // Up
+    QToolTip::hideText();
 }
 
 TEST_F(BacklightTest, ColourChoicesChangeOnlyTheCopy) {
@@ -264,8 +287,8 @@ TEST_F(BacklightTest, AScreenReaderNamesTheItemsInBothLanguages) {
         const char* close;
         const char* key;
     } cases[] = {
-        {kLanguageEnglish, "Area 1", "OK", "Close", "W, key 30, Area 1"},
-        {kLanguageChinese, "区域1", "确定", "关闭", "W，30号键，区域1"},
+        {kLanguageEnglish, "Choose the colour of area 1", "OK", "Close without keeping the changes", "W, key 30, Area 1"},
+        {kLanguageChinese, "选择区域1的颜色", "确定", "关闭，不保留修改", "W，30号键，区域1"},
     };
     for (const auto& c : cases) {
         configuration->language = c.language;

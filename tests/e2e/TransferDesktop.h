@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSize>
 #include <QStyle>
@@ -28,6 +27,7 @@
 #include "tests/support/XDesktop.h"
 #include "mainwindow/MainWindowItems.h"
 #include "shell/SkinItem.h"
+#include "shell/SkinnedMessageBox.h"
 
 namespace e2e {
 
@@ -97,7 +97,7 @@ inline QApplication& guiApp() {
 // The size of `box` once it is on the screen (on a busy machine the first round of events may
 // come before its layout has set its size). Shown only for the moment of its layout, between
 // the test's searches for the program's windows.
-inline QSize laidOutSize(QMessageBox& box) {
+inline QSize laidOutSize(QWidget& box) {
     box.show();
     QElapsedTimer clock;
     clock.start();
@@ -109,14 +109,11 @@ inline QSize laidOutSize(QMessageBox& box) {
     return size;
 }
 
-// The size of the program's message box for `text` (no icon, one OK button, its name as the
-// caption, which also sets the least width).
+// The size of the program's message box for `text` (the information icon, one OK button, its
+// name as the caption).
 inline QSize messageBoxSize(const QString& text) {
     guiApp();
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("KelvaneX30"), text, QMessageBox::Ok);
-    // The program's OK button carries the style's icon; this process's theme may not add it.
-    if (QAbstractButton* ok = box.button(QMessageBox::Ok))
-        ok->setIcon(box.style()->standardIcon(QStyle::SP_DialogOkButton));
+    SkinnedMessageBox box(nullptr, SkinnedMessageBox::Icon::Information, text, {QStringLiteral("OK")}, 0);
     return laidOutSize(box);
 }
 inline QSize messageBoxSize(const char* text) { return messageBoxSize(QString::fromUtf8(text)); }
@@ -124,9 +121,7 @@ inline QSize messageBoxSize(const char* text) { return messageBoxSize(QString::f
 // The size of the program's question box for `text` with the buttons `yes` and `no`.
 inline QSize questionBoxSize(const QString& text, const QString& yes, const QString& no) {
     guiApp();
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("KelvaneX30"), text, QMessageBox::NoButton);
-    box.addButton(yes, QMessageBox::YesRole);
-    box.addButton(no, QMessageBox::NoRole);
+    SkinnedMessageBox box(nullptr, SkinnedMessageBox::Icon::Question, text, {yes, no}, 0);
     return laidOutSize(box);
 }
 

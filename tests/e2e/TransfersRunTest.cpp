@@ -401,7 +401,8 @@ TEST_F(KeepWorkTest, ExitAndClearAskBeforeUnsavedWorkGoes) {
     screenshot("22-exit-question-zh");
     press(*second, "Return");  // Save
     const std::filesystem::path file = std::filesystem::path(emulator.tempDir()) / "kept.pro";
-    ASSERT_NO_FATAL_FAILURE(answerFileDialog("Save As", file, "23-exit-save-as"));
+    // Qt's file dialog speaks the window's language: "Save As" in Chinese.
+    ASSERT_NO_FATAL_FAILURE(answerFileDialog("另存为", file, "23-exit-save-as"));
     EXPECT_EQ(program.waitForExit(10s), 0);
     expectVolumeUpIn(file);
 }
@@ -422,7 +423,7 @@ TEST_F(KeepWorkTest, UnpluggedWithUnsavedWorkOffersToSaveIt) {
     screenshot("25-unplugged-save-question-zh");
     press(*offer, "Return");  // Save
     const std::filesystem::path file = std::filesystem::path(emulator.tempDir()) / "rescued.pro";
-    ASSERT_NO_FATAL_FAILURE(answerFileDialog("Save As", file, "26-unplugged-save-as"));
+    ASSERT_NO_FATAL_FAILURE(answerFileDialog("另存为", file, "26-unplugged-save-as"));
     EXPECT_EQ(program.waitForExit(10s), 0);
     expectVolumeUpIn(file);
 }

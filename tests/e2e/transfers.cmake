@@ -3,5 +3,5 @@
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 kx30_add_program_test(NAME e2e_transfers_tests
   SOURCES TransfersRunTest.cpp
-  LIBS kx30_testsupport Qt6::Widgets
+  LIBS kx30_testsupport kx30_shell Qt6::Widgets
   TIMEOUT 300 XVFB_TIMEOUT 280)

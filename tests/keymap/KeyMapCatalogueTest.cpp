@@ -71,7 +71,7 @@ struct TipCase {
 
 class Tooltip : public KeyMapDialogTest, public ::testing::WithParamInterface<TipCase> {};
 
-TEST_P(Tooltip, ShowsTheIconsNameInTheLanguage) {
+TEST_P(Tooltip, ShowsTheItemsTipInTheLanguage) {
     const TipCase& c = GetParam();
     config.language = c.language;
     open();
@@ -95,8 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TipCase{"en-US", 95, 612, "Mouse DPI+"}, TipCase{"zh-CN", 95, 612, "鼠标DPI+"},
                       TipCase{"en-US", 93, 401, "Media Select"}, TipCase{"zh-CN", 93, 418, "计算器"},
                       TipCase{"en-US", 96, 701, "WakeUp"}, TipCase{"zh-CN", 96, 703, "电源"},
-                      TipCase{"en-US", 94, 502, ""},  // mouse rows have no tooltip
-                      TipCase{"en-US", 90, 88, ""}),
+                      TipCase{"en-US", 94, 502, "Move Left"}, TipCase{"zh-CN", 94, 511, "左键双击"},
+                      TipCase{"en-US", 90, 88, "Keep the setting and close"},
+                      TipCase{"zh-CN", 91, 92, "模拟击键：依次敲出的一串按键"},
+                      TipCase{"en-US", 90, 161, ""}),  // a label has none
     [](const auto& shown) { return "Case" + std::to_string(shown.index); });
 
 TEST_F(KeyMapDialogTest, SelectedIconShowsNoTooltipAndHoverLeavesIt) {

@@ -59,6 +59,29 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"stored kind out of range", 42, 113, 1, true, "-- --"}),
     [](const auto& shown) { return "Case" + std::to_string(shown.index); });
 
+// The title bar names the key and the level edited, in the window's language.
+TEST_F(KeyMapDialogTest, NamesTheKeyAndLevelItEdits) {
+    const struct {
+        int key;
+        int level;
+        const char* language;
+        const char* text;
+    } cases[] = {
+        {29, 0, kLanguageEnglish, "Q · Level 1"},
+        {55, 1, kLanguageEnglish, "Left Shift · Level 2"},
+        {42, 1, kLanguageChinese, "Caps Lock · 下档键"},
+        {73, 0, kLanguageChinese, "菜单键 · 上档键"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        config.currentKey = c.key;
+        config.currentLevel = c.level;
+        config.language = c.language;
+        EXPECT_EQ(open().editedKeyText().toStdString(), c.text);
+        dialog.reset();
+    }
+}
+
 // The key's combination, macro or emulation is selected among the predefined entries; the
 // record list shows its content.
 TEST_F(KeyMapDialogTest, OpensWithTheKeysOwnEntrySelectedInEachList) {

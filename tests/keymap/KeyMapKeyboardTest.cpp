@@ -197,12 +197,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ReaderCase{kLanguageEnglish,
                                  {"Uni/Combo", "Macro", "Emulate", "Multimedia", "Mouse", "Function", "Power"},
                                  "OK",
-                                 "Close",
+                                 "Close without keeping the changes",
                                  "Left Click"},
                       ReaderCase{kLanguageChinese,
                                  {"单/组合键", "宏定义", "模拟击键", "多媒体", "鼠标", "操控键", "电源键"},
                                  "确定",
-                                 "关闭",
+                                 "关闭，不保留修改",
                                  "左键"}),
     [](const auto& shown) {
         return std::string(shown.param.language == std::string(kLanguageEnglish) ? "English" : "Chinese");

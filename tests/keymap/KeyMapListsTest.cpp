@@ -4,6 +4,11 @@
 
 #include "shell/ScrollRepeatTimer.h"
 
+#include <QApplication>
+#include <QWheelEvent>
+
+#include <algorithm>
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -335,6 +340,57 @@ TEST_F(ScrollingTheList, DraggingTheThumbSelectsEachEntryInTurnAndShowsItsConten
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(bar->position(), 12) << "the range is entries + 8 with a page of 9";
     EXPECT_EQ(dialog->editor().emuList().viewStartAt(), 11 - dialog->editor().emuList().cursorPos());
+}
+
+// The wheel over a list's rows or its bar scrolls that list by rows; elsewhere it does nothing.
+TEST_F(ScrollingTheList, TheWheelScrollsTheListUnderThePointerByRows) {
+    const int lines = QApplication::wheelScrollLines();
+    QApplication::setWheelScrollLines(3);
+    const auto turn = [this](QPoint at, int angleDelta) {
+        // To the widget under the point, as the window would deliver it.
+        QWidget* target = dialog->childAt(at);
+        if (!target)
+            target = dialog.get();
+        const QPoint local = target->mapFrom(dialog.get(), at);
+        QWheelEvent wheel(local, target->mapToGlobal(local), QPoint(), QPoint(0, angleDelta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &wheel);
+    };
+    CSkinScrollBar* list = dialog->listScroll();
+    CSkinScrollBar* record = dialog->recordScroll();
+    turn(centreOf(kKeyMapEmuListRow + 4), -120);
+    EXPECT_EQ(list->position(), 3);
+    EXPECT_EQ(dialog->editor().emuList().selectedIndex(), 3) << "the list follows its bar";
+    EXPECT_EQ(shownContent(), "K3");
+    turn(onBar(60), -120);
+    EXPECT_EQ(list->position(), 6);
+    for (int i = 0; i < 8; ++i)
+        turn(centreOf(kKeyMapEmuListRow), -15);  // a fine wheel: eight steps make a notch
+    EXPECT_EQ(list->position(), 9);
+    for (int i = 0; i < 5; ++i)
+        turn(centreOf(kKeyMapEmuListRow), -120);
+    EXPECT_EQ(list->position(), 12) << "stops at the end";
+    turn(centreOf(kKeyMapEmuListRow), 120);
+    EXPECT_EQ(list->position(), 9);
+
+    // The record list has a bar of its own; the wheel elsewhere moves neither.
+    const int recordBefore = record->position();
+    turn(centreOf(kKeyMapEmuRecordRow + 2), -120);
+    EXPECT_EQ(list->position(), 9);
+    EXPECT_EQ(record->position(), std::min(recordBefore + 3, record->scrollSpan()));
+    turn(QPoint(300, 20), -120);
+    EXPECT_EQ(list->position(), 9);
+    QApplication::setWheelScrollLines(lines);
+}
+
+// Two clicks on the down arrow 0.2 s apart: Qt delivers the second as a double click.
+TEST_F(ScrollingTheList, TwoQuickClicksOnTheArrowScrollTwoRows) {
+    const QPoint downArrow = onBar(dialog->listScroll()->height() - 4);
+    QTest::mouseMove(dialog->windowHandle(), downArrow);
+    QTest::mouseDClick(dialog->windowHandle(), Qt::LeftButton, {}, downArrow);
+    EXPECT_EQ(dialog->listScroll()->position(), 2);
+    EXPECT_EQ(dialog->editor().emuList().selectedIndex(), 2);
+    EXPECT_TRUE(timer_->isIdle());
 }
 
 TEST_F(ScrollingTheList, ScrollingKeepsEditsOfTheEntryLeft) {

@@ -2,11 +2,11 @@
 // question and note the dialog shows, for a person to look at: written to screenshots/ in the
 // build folder.
 #include "KeyMapFixture.h"
+#include "shell/SkinnedMessageBox.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QMessageBox>
 #include <QTimer>
 
 #include <string>
@@ -125,7 +125,7 @@ TEST_P(BoxScreenshot, ShowsTheTextInTheDialogsLanguage) {
     waited.start();
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<SkinnedMessageBox*>(QApplication::activeModalWidget());
         if (!box) {
             if (waited.elapsed() > 5000)
                 poll.stop();

@@ -4,10 +4,17 @@
 #include "MainWindowFixture.h"
 
 #include "model/KeyTable.h"
+#include "shell/SkinQt.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QPlainTextEdit>
+#include <QToolTip>
+
+#include <QImage>
 
 #include <cctype>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -54,9 +61,9 @@ TEST_F(MainWindowTest, InformationBoxFollowsTheKeyUnderThePointer) {
     moveTo(centreOfKey(29));
     repaintNow();
     EXPECT_EQ(window->infoText().toStdString(),
-              title + "\r\n\r\nKey settings L1：Not set \r\n\r\nKey settings L2：Not set \r\n");
+              title + "\r\n\r\nKey settings L1：Not set \r\n\r\nKey settings L2：Not set \r\n\r\nKey：Q (key 29)\r\n");
     EXPECT_EQ(window->infoBox()->toPlainText(),
-              QString::fromStdString(title + "\n\nKey settings L1：Not set \n\nKey settings L2：Not set \n"));
+              QString::fromStdString(title + "\n\nKey settings L1：Not set \n\nKey settings L2：Not set \n\nKey：Q (key 29)\n"));
     EXPECT_TRUE(window->infoBox()->isReadOnly());
 
     park();
@@ -171,6 +178,58 @@ TEST_F(MainWindowTest, LevelSwitchTogglesLevelAndItsLook) {
     EXPECT_EQ(window->wholeInvalidations, 2);
 }
 
+// How many pixels of `rect` in the window's picture are near `colour`.
+int pixelsNear(const QImage& image, const SkinRect& rect, QColor colour, int tolerance) {
+    int count = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x) {
+            const QColor p = image.pixelColor(x, y);
+            if (std::abs(p.red() - colour.red()) <= tolerance && std::abs(p.green() - colour.green()) <= tolerance &&
+                std::abs(p.blue() - colour.blue()) <= tolerance)
+                ++count;
+        }
+    return count;
+}
+
+// The swatches beside the information box show the configuration's area colours, and the label
+// of the level shown reads in the accent colour, the other one in the labels' grey.
+TEST_F(MainWindowTest, SwatchesShowTheAreaColoursAndTheLevelShownIsNamed) {
+    const QColor areas[] = {QColor(220, 30, 30), QColor(30, 200, 60), QColor(40, 60, 230), QColor(240, 220, 40)};
+    for (int area = 1; area <= 4; ++area) {
+        const QColor& c = areas[area - 1];
+        const auto value = configuration.areaColour(area);
+        value[0] = c.red();
+        value[1] = c.green();
+        value[2] = c.blue();
+    }
+    const QColor accent = toQColor(kSkinEditText);
+    for (int level : {0, 1}) {
+        SCOPED_TRACE(level);
+        if (configuration.currentLevel != level)
+            click({80, 250});
+        window->update();
+        repaintNow();
+        const QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int area = 1; area <= 4; ++area) {
+            // The shading runs lighter to darker: the colour itself lies about halfway down.
+            const SkinRect swatch = mainWindowAreaSwatch(area);
+            const QColor middle = image.pixelColor(swatch.left + swatch.width() / 2, swatch.top + swatch.height() / 2);
+            const QColor& want = areas[area - 1];
+            EXPECT_LT(std::abs(middle.hue() - want.hue()), 12) << "area " << area;
+            for (int other = 1; other <= 4; ++other)
+                if (other != area)
+                    EXPECT_EQ(pixelsNear(image, swatch, areas[other - 1], 20), 0) << "area " << area;
+        }
+        // The last two labels: LevelUp, LevelDn.
+        const SkinRect& levelUp = kMainWindowItems[kMainWindowItems.size() - 2].rect;
+        const SkinRect& levelDown = kMainWindowItems.back().rect;
+        const SkinRect& shown = level == 0 ? levelUp : levelDown;
+        const SkinRect& other = level == 0 ? levelDown : levelUp;
+        EXPECT_GT(pixelsNear(image, shown, accent, 40), 10);
+        EXPECT_EQ(pixelsNear(image, other, accent, 40), 0);
+    }
+}
+
 TEST_F(MainWindowTest, LanguageSwitchTogglesLanguageAndItsLook) {
     click({1100, 120});
     repaintNow();
@@ -183,6 +242,22 @@ TEST_F(MainWindowTest, LanguageSwitchTogglesLanguageAndItsLook) {
     EXPECT_EQ(configuration.language, "en-US");
     EXPECT_FALSE(window->items()[0].active);
     EXPECT_EQ(window->infoText(), QStringLiteral("Kelvane X30 Programming Software [Ver 1.0.1]"));
+}
+
+// The tip of the item under the pointer, as the desktop asks for it, in the window's language.
+TEST_F(MainWindowTest, TooltipsNameWhatAButtonOrKeyDoesInTheLanguage) {
+    auto tipAt = [this](QPoint at) {
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, at, window->mapToGlobal(at));
+        QApplication::sendEvent(window.get(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt({20, 400}), QString()) << "free background has no tip";
+    EXPECT_EQ(tipAt({490, 112}), QStringLiteral("Write the key settings to the keyboard"));
+    EXPECT_EQ(tipAt(centreOfKey(29)), QStringLiteral("Click to set what this key does"));
+    click({1100, 120});  // Chinese
+    EXPECT_EQ(tipAt({490, 112}), QStringLiteral("把按键设置写入键盘"));
+    QToolTip::hideText();
 }
 
 TEST_F(MainWindowTest, ClearKeepsTheLevel) {

@@ -192,11 +192,11 @@ TEST_F(MainWindowKeyboardTest, AScreenReaderFindsEveryButtonAndKeyInBothLanguage
     };
     const std::vector<Expected> cases = {
         {kLanguageEnglish,
-         {"Hide", "Help", "Exit", "Save", "Open", "Clear", "WriteKeys", "LightSet", "ReadAll", "Update",
+         {"Hide in the notification area", "Open the help", "Exit the program", "Save", "Open", "Clear", "WriteKeys", "LightSet", "ReadAll", "Update",
           QString::fromUtf8("简体中文"), "LevelUp / LevelDn", "Esc, key 1"},
          "Key settings L1"},
         {kLanguageChinese,
-         {QString::fromUtf8("隐藏到通知区域"), QString::fromUtf8("帮助"), QString::fromUtf8("退出"),
+         {QString::fromUtf8("隐藏到通知区域"), QString::fromUtf8("打开帮助"), QString::fromUtf8("退出程序"),
           QString::fromUtf8("保存配置"), QString::fromUtf8("打开配置"), QString::fromUtf8("清空配置"),
           QString::fromUtf8("写入按键"), QString::fromUtf8("设置背光"), QString::fromUtf8("读取配置"),
           QString::fromUtf8("固件升级"), "English", QString::fromUtf8("上档键 / 下档键"),

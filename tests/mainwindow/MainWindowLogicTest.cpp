@@ -85,10 +85,10 @@ TEST(InfoBoxText, ClearedKeyShowsNotSetOnBothLevelsInEitherLanguage) {
     configuration.clearConfiguration();
     EXPECT_EQ(infoBoxText(configuration, 29),
               "Kelvane X30 Programming Software [Ver 1.0.1]\r\n\r\nKey settings L1：Not set \r\n"
-              "\r\nKey settings L2：Not set \r\n");
+              "\r\nKey settings L2：Not set \r\n\r\nKey：Q (key 29)\r\n");
     configuration.language = KeyboardConfiguration::kChinese;
     EXPECT_EQ(infoBoxText(configuration, 29),
-              "Kelvane X30 编程软件 [版本 1.0.1]\r\n\r\n上档键：未设置 \r\n\r\n下档键：未设置 \r\n");
+              "Kelvane X30 编程软件 [版本 1.0.1]\r\n\r\n上档键：未设置 \r\n\r\n下档键：未设置 \r\n\r\n按键：Q（第 29 键）\r\n");
 }
 
 TEST(InfoBoxText, ShowsBothLevelsWhateverLevelIsShown) {
@@ -103,7 +103,7 @@ TEST(InfoBoxText, ShowsBothLevelsWhateverLevelIsShown) {
         configuration.currentLevel = level;
         EXPECT_EQ(infoBoxText(configuration, 5),
                   "Kelvane X30 Programming Software [Ver 1.0.1]\r\n\r\nKey settings L1：Not set \r\n"
-                  "\r\nKey settings L2：Combo Left CTRL | C\r\n");
+                  "\r\nKey settings L2：Combo Left CTRL | C\r\n\r\nKey：F4 (key 5)\r\n");
     }
 }
 

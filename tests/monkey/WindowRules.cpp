@@ -40,12 +40,14 @@ WindowClass classify(const TopWindow& w) {
         return WindowClass::Progress;
     if (w.name == "Firmware Update")
         return WindowClass::Firmware;
-    // The file dialogs' own questions (replace a file?) carry the dialog's name but are small.
-    if ((w.name == "Open" || w.name == "Save As") && w.width >= 350 && w.height >= 250)
+    // Qt's dialogs are titled in the window's language. The file dialogs' own questions (replace
+    // a file?) carry the dialog's name but are small.
+    const bool fileDialogName = w.name == "Open" || w.name == "Save As" || w.name == "打开" || w.name == "另存为";
+    if (fileDialogName && w.width >= 350 && w.height >= 250)
         return WindowClass::FileDialog;
-    if (w.name.find("Colo") != std::string::npos)
+    if (w.name.find("Colo") != std::string::npos || w.name == "选择颜色")
         return WindowClass::ColourDialog;
-    if (w.name == "Open" || w.name == "Save As")
+    if (fileDialogName)
         return WindowClass::MessageBox;
     return WindowClass::Other;
 }

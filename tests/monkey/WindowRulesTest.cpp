@@ -109,6 +109,11 @@ TEST(WindowClasses, AreToldByNameSizeAndType) {
         // The file dialog's own question (replace the file?) carries its name.
         {window(2, "Save As", 380, 130), WindowClass::MessageBox},
         {window(2, "Select Color", 520, 400), WindowClass::ColourDialog},
+        // In Chinese Qt's dialogs carry Chinese titles.
+        {window(2, "打开", 640, 480), WindowClass::FileDialog},
+        {window(2, "另存为", 640, 480), WindowClass::FileDialog},
+        {window(2, "另存为", 380, 130), WindowClass::MessageBox},
+        {window(2, "选择颜色", 520, 400), WindowClass::ColourDialog},
         {menu, WindowClass::Menu},
     };
     for (const ClassCase& c : cases)

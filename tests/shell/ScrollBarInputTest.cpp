@@ -1,6 +1,8 @@
 #include "ScrollBarFixture.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QWheelEvent>
 
 namespace {
 
@@ -41,12 +43,71 @@ INSTANTIATE_TEST_SUITE_P(Parts, ScrollBarClick,
                                            ClickCase{"TrackAfterThumb", 0, 150, ScrollCode::PageDown}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(ScrollBarFixture, DoubleClickOnAnArrowScrollsOneLine) {
+// Two quick clicks reach the bar as a press and a double click (Qt hands on the second press
+// as the double click only): each is a click of its own.
+TEST_F(ScrollBarFixture, TwoQuickClicksOnAnArrowScrollTwoLines) {
     move(8, 195);
     QTest::mouseDClick(window(), Qt::LeftButton, {}, at(8, 195));
-    EXPECT_EQ(sent, (std::vector<Notification>{{ScrollCode::LineDown, 0}}));
+    EXPECT_EQ(sent, (std::vector<Notification>{{ScrollCode::LineDown, 0}, {ScrollCode::LineDown, 0}}));
+    EXPECT_EQ(bar->pressedPart(), P::NoPart);
     EXPECT_TRUE(timer->isIdle());
 }
+
+// Where the second press comes as a press and then a double click, it still counts once.
+TEST_F(ScrollBarFixture, ADoubleClickAfterItsOwnPressAddsNothing) {
+    move(8, 4);
+    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(8, 4));
+    QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(8, 4));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(8, 4));
+    EXPECT_EQ(sent, (std::vector<Notification>{{ScrollCode::LineUp, 0}}));
+    EXPECT_TRUE(timer->isIdle());
+}
+
+// The wheel, as a parent that moves the position would see it: range 0..19 with a page of 6
+// leaves positions 0..14; three rows a notch.
+struct WheelCase {
+    const char* name;
+    int start;
+    std::vector<int> turns;  // angle deltas, eighths of a degree
+    int page;
+    int expected;
+    int sends;  // rows sent: none past an end
+};
+
+class ScrollBarWheel : public ScrollBarFixture, public ::testing::WithParamInterface<WheelCase> {};
+
+TEST_P(ScrollBarWheel, ScrollsByRowsAndStopsAtTheEnds) {
+    const WheelCase& c = GetParam();
+    const int lines = QApplication::wheelScrollLines();
+    QApplication::setWheelScrollLines(3);
+    actLikeParent = true;
+    setRange(0, 19, c.page, c.start);
+    for (int turn : c.turns) {
+        QWheelEvent wheel(QPointF(8, 100), QPointF(bar->mapToGlobal(QPoint(8, 100))), QPoint(), QPoint(0, turn),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(bar, &wheel);
+    }
+    QApplication::setWheelScrollLines(lines);
+    EXPECT_EQ(bar->position(), c.expected);
+    // One line at a time, so the parent's own clamping and repaint happen per row.
+    for (const Notification& n : sent)
+        EXPECT_TRUE(n.code == ScrollCode::LineUp || n.code == ScrollCode::LineDown);
+    EXPECT_EQ(int(sent.size()), c.sends) << "nothing sent past an end";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, ScrollBarWheel,
+    ::testing::Values(WheelCase{"OneNotchDown", 0, {-120}, 6, 3, 3}, WheelCase{"OneNotchUp", 5, {120}, 6, 2, 3},
+                      WheelCase{"FineStepsAddUpToANotch", 0, std::vector<int>(8, -15), 6, 3, 3},
+                      WheelCase{"FineStepsMakeWholeRowsOnly", 0, std::vector<int>(4, -15), 6, 1, 1},
+                      WheelCase{"StopsAtTheEnd", 0, std::vector<int>(10, -120), 6, 14, 14},
+                      WheelCase{"StopsAtTheStart", 4, {120, 120}, 6, 0, 4},
+                      // What was turned past the end is dropped: one notch back is three rows.
+                      WheelCase{"BackFromTheEndAtOnce", 13, {-120, -120, 120}, 6, 11, 4},
+                      // Half a row left over one way is not paid off by a turn the other way.
+                      WheelCase{"ATurnBackStartsAfresh", 6, {-30, -30, 40}, 6, 6, 2},
+                      WheelCase{"ANotchNeverScrollsMoreThanAPage", 0, {-120}, 2, 2, 2}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ScrollBarFixture, RightButtonDoesNothing) {
     move(8, 195);

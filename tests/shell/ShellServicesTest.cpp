@@ -5,16 +5,18 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QTimer>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include "ModalDriver.h"
+#include "shell/SkinnedMessageBox.h"
+
 
 namespace {
 
@@ -83,53 +85,6 @@ TEST(FakeShellServices, EveryFakeAnswersThroughTheSeams) {
     EXPECT_EQ(fakes.helpViewer->opened(), std::vector<QUrl>{help});
 }
 
-// Runs `act` on the first modal dialog that opens; rejects whatever is open after `limitMs`
-// so a test fails instead of hanging.
-class ModalDriver {
-public:
-    ModalDriver(std::function<void(QWidget*)> act, int limitMs = 5000) : act_(std::move(act)) {
-        QObject::connect(&poll_, &QTimer::timeout, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget(); modal && !acted_) {
-                acted_ = true;
-                act_(modal);
-            }
-        });
-        poll_.start(10);
-        QObject::connect(&watchdog_, &QTimer::timeout, [this] {
-            timedOut_ = true;
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                dialog->reject();
-        });
-        watchdog_.setSingleShot(true);
-        watchdog_.start(limitMs);
-    }
-    bool acted() const { return acted_; }
-    bool timedOut() const { return timedOut_; }
-
-private:
-    std::function<void(QWidget*)> act_;
-    QTimer poll_;
-    QTimer watchdog_;
-    bool acted_ = false;
-    bool timedOut_ = false;
-};
-
-TEST(QtMessageBoxes, CarryTheProgramNameAsCaption) {
-    QString title, text;
-    ModalDriver driver([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr);
-        title = box->windowTitle();
-        text = box->text();
-        box->accept();
-    });
-    QtMessageBoxes().show(nullptr, QStringLiteral("Keyboard is not connected!"));
-    EXPECT_TRUE(driver.acted());
-    EXPECT_FALSE(driver.timedOut());
-    EXPECT_EQ(title, QStringLiteral("KelvaneX30"));
-    EXPECT_EQ(text, QStringLiteral("Keyboard is not connected!"));
-}
-
 TEST(QtFileDialogs, SaveDialogAddsTheDefaultSuffix) {
     QTemporaryDir dir;
     ModalDriver driver([&](QWidget* modal) {
@@ -147,6 +102,43 @@ TEST(QtFileDialogs, SaveDialogAddsTheDefaultSuffix) {
                                                QStringLiteral("pro"));
     EXPECT_FALSE(driver.timedOut());
     EXPECT_EQ(path, QDir(dir.path()).filePath(QStringLiteral("profile.pro")));
+}
+
+// Saving over an existing file asks first, in the program's box: No goes back to the dialog,
+// Yes takes the file.
+TEST(QtFileDialogs, ReplacingAFileAsksInTheProgramsBox) {
+    QTemporaryDir dir;
+    const QString existing = QDir(dir.path()).filePath(QStringLiteral("profile.pro"));
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    int dialogs = 0;
+    QStringList questions;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            ++dialogs;
+            dialog->setDirectory(dir.path());
+            dialog->selectFile(QStringLiteral("profile.pro"));
+            static_cast<QDialog*>(dialog)->accept();
+        } else if (auto* box = qobject_cast<SkinnedMessageBox*>(modal)) {
+            questions << box->text();
+            // The first time No (the default), then Yes.
+            (questions.size() == 1 ? box->defaultButton() : box->buttons().first())->click();
+        }
+    });
+    poll.start(10);
+    ModalDriver watchdog([](QWidget*) {}, 10000);
+    const auto path = QtFileDialogs().saveFile(nullptr, qtFileFilter(QStringLiteral("pro(*.pro)|*.pro||")),
+                                               QStringLiteral("pro"));
+    EXPECT_EQ(path, existing);
+    EXPECT_EQ(dialogs, 2) << "No goes back to the file dialog";
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("profile.pro"))) << questions[0].toStdString();
 }
 
 TEST(QtFileDialogs, CancelGivesNothing) {

@@ -3,6 +3,7 @@
 #include "shell/CSkinScrollBar.h"
 #include "shell/CVelaApp.h"
 #include "shell/SkinItem.h"
+#include "shell/SkinQt.h"
 #include "shell/SkinResources.h"
 #include "tests/support/FakeShellServices.h"
 
@@ -10,6 +11,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QtMath>
 #include <QRawFont>
 #include <QTemporaryDir>
 
@@ -46,6 +48,91 @@ TEST(SkinBundle, LoadsThePresentBitmapsAndLeavesTheOthersNull) {
     EXPECT_TRUE(skin.bitmap(101).isNull());
     EXPECT_TRUE(skin.areaMask(0).isNull());
     EXPECT_FALSE(QFile::exists(QStringLiteral(":/skin/101.png")));
+}
+
+// A screen of any device-pixel ratio gets the pictures that are at least as fine as its
+// pixels, drawn at the size of the scale-1 picture.
+TEST(SkinScales, EachRatioTakesTheSmallestScaleAtLeastAsFine) {
+    struct Case {
+        qreal ratio;
+        double scale;
+    };
+    for (const Case c : {Case{0.5, 1}, Case{1, 1}, Case{1.25, 1.5}, Case{1.5, 1.5}, Case{1.75, 2}, Case{2, 2},
+                         Case{3, 2}}) {
+        EXPECT_EQ(kSkinScales[SkinResources::scaleFor(c.ratio)].factor, c.scale) << c.ratio;
+    }
+    EXPECT_EQ(SkinResources::bitmapPath(101, 2), QStringLiteral(":/skin/101@2x.png"));
+}
+
+TEST(SkinBundle, GivesThePictureThatFitsTheRatioOrTheNearestThereIs) {
+    CVelaApp app(makeFakeShellServices().services, QStringLiteral(KX30_TEST_BUNDLE_DIR));
+    ASSERT_TRUE(app.loadResources());
+    const SkinResources& skin = app.resources();
+    // The test bundle has 101 and 134 at scales 1 and 2, 138 at scale 1 only.
+    struct Case {
+        int id;
+        qreal ratio;
+        QSize pixels;
+        qreal pictureRatio;
+    };
+    for (const Case c : {Case{101, 1, {40, 20}, 1}, Case{101, 2, {80, 40}, 2},
+                         Case{101, 1.5, {80, 40}, 2},   // no 1.5 picture: the finer one
+                         Case{138, 2, {144, 48}, 1}}) {  // no finer one: the scale-1 picture
+        SCOPED_TRACE(::testing::Message() << c.id << " at " << c.ratio);
+        const QPixmap& picture = skin.bitmap(c.id, c.ratio);
+        EXPECT_EQ(picture.size(), c.pixels);
+        EXPECT_EQ(picture.devicePixelRatio(), c.pictureRatio);
+        EXPECT_EQ(picture.deviceIndependentSize().toSize(), skin.bitmap(c.id).size()) << "drawn at the scale-1 size";
+    }
+    // The area masks follow the ratio too, and stay masks.
+    const QImage& fine = skin.areaMask(0, 2);
+    ASSERT_EQ(fine.size(), QSize(16, 8));
+    EXPECT_EQ(fine.devicePixelRatio(), 2);
+    EXPECT_EQ(fine.pixel(2, 2) & 0xFFFFFFu, kSkinMaskKey);
+    EXPECT_EQ(fine.pixel(0, 0) & 0xFFFFFFu, kSkinMaskBackground);
+    EXPECT_EQ(skin.areaMask(0, 1).size(), QSize(8, 4));
+}
+
+// The shape of a window is made in its scale-1 pixels whatever the scale of the picture: the
+// same for the same picture at any scale, even where a finer pixel straddles two (1.5).
+TEST(SkinShape, IsTheSameInScaleOnePixelsForAPictureOfAnyScale) {
+    constexpr QSize kSize(30, 20);
+    constexpr int kRadius = 6;
+    const auto picture = [&](qreal scale) {
+        QImage image(qCeil(kSize.width() * scale), qCeil(kSize.height() * scale), QImage::Format_RGB32);
+        image.fill(QColor::fromRgb(toQColor(kSkinKeyRed).rgb()));
+        image.setDevicePixelRatio(scale);
+        QPainter p(&image);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(40, 40, 40));
+        p.drawRoundedRect(QRectF(0, 0, kSize.width(), kSize.height()), kRadius, kRadius);
+        p.end();
+        return QPixmap::fromImage(image);
+    };
+    const QRegion plain = colourKeyShape(picture(1), kSkinKeyRed);
+    EXPECT_FALSE(plain.contains(QPoint(0, 0))) << "the cut-out corner";
+    EXPECT_TRUE(plain.contains(QPoint(15, 0))) << "the frame";
+    EXPECT_TRUE(plain.contains(QPoint(0, 10)));
+    EXPECT_EQ(plain.boundingRect(), QRect(QPoint(0, 0), kSize));
+    for (qreal scale : {1.5, 2.0}) {
+        SCOPED_TRACE(scale);
+        const QRegion shape = colourKeyShape(picture(scale), kSkinKeyRed);
+        EXPECT_FALSE(shape.contains(QPoint(0, 0)));
+        EXPECT_TRUE(shape.contains(QPoint(15, 0)));
+        EXPECT_TRUE(shape.contains(QPoint(29, 10)));
+        EXPECT_EQ(shape.boundingRect(), QRect(QPoint(0, 0), kSize));
+        // A scale-1 pixel is in the shape exactly when no finer pixel over it is a key pixel:
+        // no key colour ever shows inside the window.
+        const QImage fine = picture(scale).toImage().convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < kSize.height(); ++y)
+            for (int x = 0; x < kSize.width(); ++x) {
+                bool clear = true;
+                for (int fy = skinFineSpan(y, scale).first; fy <= skinFineSpan(y, scale).last; ++fy)
+                    for (int fx = skinFineSpan(x, scale).first; fx <= skinFineSpan(x, scale).last; ++fx)
+                        clear = clear && (fine.pixel(fx, fy) & 0xFFFFFFu) != kSkinKeyRed;
+                ASSERT_EQ(shape.contains(QPoint(x, y)), clear) << x << "," << y;
+            }
+    }
 }
 
 // Start-up decodes only what the first window draws: a bitmap or mask is made when first

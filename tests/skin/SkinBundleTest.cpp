@@ -1,7 +1,8 @@
-// The built skin bundle against the windows' item tables: every bitmap is there at the size
-// its window expects, cut-out colours appear only in the cut-out corners, the hover and
-// active pictures differ from the background exactly at the items, the area masks cover
-// their keys, and the scroll bar skin is a 9 x 3 grid of square cells.
+// The built skin bundle against the windows' item tables, at every scale the pictures are
+// painted at: every bitmap is there at the size its window expects, cut-out colours appear
+// only in the cut-out corners (and at the finer scales exactly where the scale-1 picture is
+// cut out), the hover and active pictures differ from the background exactly at the items,
+// the area masks cover their keys, and the scroll bar skin is a 9 x 3 grid of square cells.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <array>
+#include <cmath>
 #include <map>
 #include <set>
 #include <span>
@@ -33,9 +35,18 @@ protected:
     static void TearDownTestSuite() { QResource::unregisterResource(QStringLiteral(KX30_SKIN_RCC)); }
 };
 
-QImage bitmap(int id) {
-    QImage image(QStringLiteral(":/skin/%1.png").arg(id));
+QImage bitmap(int id, const SkinScale& scale = kSkinScales[0]) {
+    QImage image(QStringLiteral(":/skin/%1%2.png").arg(id).arg(QLatin1String(scale.suffix)));
     return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
+}
+
+// A size or length of the scale-1 picture at `scale`: rounded up, as the painter makes it.
+int scaled(int length, const SkinScale& scale) { return int(std::ceil(length * scale.factor)); }
+
+// The pixels of a picture at `scale` that overlap `r` (scale-1 coordinates).
+SkinRect finePixels(SkinRect r, const SkinScale& scale) {
+    return {skinFineSpan(r.left, scale.factor).first, skinFineSpan(r.top, scale.factor).first,
+            skinFineSpan(r.right - 1, scale.factor).last + 1, skinFineSpan(r.bottom - 1, scale.factor).last + 1};
 }
 
 SkinColour pixel(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
@@ -64,12 +75,14 @@ TEST_F(SkinBundle, EveryBitmapIsPresentAtItsWindowsSize) {
 
     std::set<int> ids;
     for (const Expected& e : expected) {
-        SCOPED_TRACE(e.id);
         ids.insert(e.id);
-        const QImage image = bitmap(e.id);
-        ASSERT_FALSE(image.isNull());
-        EXPECT_EQ(image.width(), e.size.width);
-        EXPECT_EQ(image.height(), e.size.height);
+        for (const SkinScale& scale : kSkinScales) {
+            SCOPED_TRACE(::testing::Message() << e.id << scale.suffix);
+            const QImage image = bitmap(e.id, scale);
+            ASSERT_FALSE(image.isNull());
+            EXPECT_EQ(image.width(), scaled(e.size.width, scale));
+            EXPECT_EQ(image.height(), scaled(e.size.height, scale));
+        }
     }
     // Together with 133 (loaded, never drawn) that is every id the start-up loads.
     EXPECT_FALSE(bitmap(133).isNull());
@@ -111,12 +124,13 @@ std::vector<Window> windows() {
 }
 
 TEST_F(SkinBundle, CutOutColoursLieOnlyInTheRoundedCorners) {
-    constexpr int kCorner = 24;  // no window rounds its corners by more
+    for (const SkinScale& scale : kSkinScales)
     for (const Window& w : windows()) {
+        const int kCorner = scaled(24, scale);  // no window rounds its corners by more
         const SkinColour other = w.key == kSkinKeyBlue ? kSkinKeyRed : kSkinKeyBlue;
         for (int id : w.pictures) {
-            SCOPED_TRACE(::testing::Message() << w.name << " page " << w.page << " bitmap " << id);
-            const QImage image = bitmap(id);
+            SCOPED_TRACE(::testing::Message() << w.name << " page " << w.page << " bitmap " << id << scale.suffix);
+            const QImage image = bitmap(id, scale);
             ASSERT_FALSE(image.isNull());
             const int W = image.width();
             const int H = image.height();
@@ -137,8 +151,9 @@ TEST_F(SkinBundle, CutOutColoursLieOnlyInTheRoundedCorners) {
             for (const SkinItem& item : w.items) {
                 if (!belongs(w, item))
                     continue;
-                for (int y = item.rect.top; y < item.rect.bottom; ++y)
-                    for (int x = item.rect.left; x < item.rect.right; ++x)
+                const SkinRect r = finePixels(item.rect, scale);
+                for (int y = r.top; y < r.bottom; ++y)
+                    for (int x = r.left; x < r.right; ++x)
                         if (pixel(image, x, y) == w.key)
                             ADD_FAILURE() << "key colour inside item " << item.id << " at " << x << "," << y;
             }
@@ -146,10 +161,48 @@ TEST_F(SkinBundle, CutOutColoursLieOnlyInTheRoundedCorners) {
     }
 }
 
+// A window is shaped in scale-1 pixels whatever the picture it shows: a finer picture is cut
+// out where, and only where, every finer pixel of a cut-out scale-1 pixel lies; a scale-1
+// pixel that stays shows no key pixel at all, so no fringe of key colour shows at its edge.
+TEST_F(SkinBundle, FinerPicturesAreCutOutLikeTheScaleOnePicture) {
+    for (const Window& w : windows()) {
+        for (int id : w.pictures) {
+            const QImage plain = bitmap(id);
+            ASSERT_FALSE(plain.isNull());
+            for (const SkinScale& scale : kSkinScales) {
+                if (scale.factor == 1.0)
+                    continue;
+                SCOPED_TRACE(::testing::Message() << w.name << " bitmap " << id << scale.suffix);
+                const QImage fine = bitmap(id, scale);
+                ASSERT_FALSE(fine.isNull());
+                int mismatches = 0;
+                for (int y = 0; y < plain.height(); ++y) {
+                    const SkinSpan ys = skinFineSpan(y, scale.factor);
+                    for (int x = 0; x < plain.width(); ++x) {
+                        const SkinSpan xs = skinFineSpan(x, scale.factor);
+                        int keyPixels = 0;
+                        for (int fy = ys.first; fy <= ys.last; ++fy)
+                            for (int fx = xs.first; fx <= xs.last; ++fx)
+                                keyPixels += pixel(fine, fx, fy) == w.key;
+                        const int all = (ys.last - ys.first + 1) * (xs.last - xs.first + 1);
+                        const bool cut = pixel(plain, x, y) == w.key;
+                        mismatches += cut ? keyPixels == 0 : keyPixels != 0;
+                        // At a whole-number scale no finer pixel straddles two: a cut-out
+                        // pixel is key all over.
+                        mismatches += cut && scale.factor == std::floor(scale.factor) && keyPixels != all;
+                    }
+                }
+                EXPECT_EQ(mismatches, 0);
+            }
+        }
+    }
+}
+
 TEST_F(SkinBundle, PicturesWithoutAShapeCarryNoCutOutColour) {
+    for (const SkinScale& scale : kSkinScales)
     for (int id : {133, kKeyMapScrollBarBitmap, 134, 135, 136, 137}) {
-        SCOPED_TRACE(id);
-        const QImage image = bitmap(id);
+        SCOPED_TRACE(::testing::Message() << id << scale.suffix);
+        const QImage image = bitmap(id, scale);
         ASSERT_FALSE(image.isNull());
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
@@ -187,13 +240,15 @@ bool hasOwnLook(const Window& w, const SkinItem& item, int pictureIndex) {
 }
 
 TEST_F(SkinBundle, HoverAndActivePicturesDifferExactlyAtTheItems) {
+    for (const SkinScale& scale : kSkinScales)
     for (const Window& w : windows()) {
-        const QImage background = bitmap(w.pictures[0]);
+        const QImage background = bitmap(w.pictures[0], scale);
         ASSERT_FALSE(background.isNull());
         // Every pixel that any item or copied strip covers.
         QImage covered(background.size(), QImage::Format_Mono);
         covered.fill(0);
-        auto cover = [&](SkinRect r) {
+        auto cover = [&](SkinRect item) {
+            const SkinRect r = finePixels(item, scale);
             for (int y = r.top; y < r.bottom; ++y)
                 for (int x = r.left; x < r.right; ++x)
                     covered.setPixel(x, y, 1);
@@ -205,8 +260,8 @@ TEST_F(SkinBundle, HoverAndActivePicturesDifferExactlyAtTheItems) {
             cover(r);
 
         for (std::size_t i = 1; i < w.pictures.size(); ++i) {
-            SCOPED_TRACE(::testing::Message() << w.name << " page " << w.page << " bitmap " << w.pictures[i]);
-            const QImage other = bitmap(w.pictures[i]);
+            SCOPED_TRACE(::testing::Message() << w.name << " page " << w.page << " bitmap " << w.pictures[i] << scale.suffix);
+            const QImage other = bitmap(w.pictures[i], scale);
             ASSERT_EQ(other.size(), background.size());
             int strayPixels = 0;
             for (int y = 0; y < background.height(); ++y)
@@ -218,16 +273,17 @@ TEST_F(SkinBundle, HoverAndActivePicturesDifferExactlyAtTheItems) {
                 if (!belongs(w, item))
                     continue;
                 const bool mainActive = w.pictures[0] == kMainWindowBackgroundBitmap && i == 2 && !item.textOnly;
+                const SkinRect r = finePixels(item.rect, scale);
                 if (hasOwnLook(w, item, static_cast<int>(i)) || mainActive) {
-                    EXPECT_TRUE(differsInside(background, other, item.rect)) << "item " << item.id;
+                    EXPECT_TRUE(differsInside(background, other, r)) << "item " << item.id;
                 }
                 if (w.items.data() == kBacklightItems.data() && item.keyNumber > 0) {
-                    EXPECT_FALSE(differsInside(background, other, item.rect)) << "key " << item.keyNumber;
+                    EXPECT_FALSE(differsInside(background, other, r)) << "key " << item.keyNumber;
                 }
             }
             for (SkinRect r : w.extra) {
                 if (i == 2) {
-                    EXPECT_TRUE(differsInside(background, other, r)) << "the filled strip";
+                    EXPECT_TRUE(differsInside(background, other, finePixels(r, scale))) << "the filled strip";
                 }
             }
         }
@@ -235,9 +291,10 @@ TEST_F(SkinBundle, HoverAndActivePicturesDifferExactlyAtTheItems) {
 }
 
 TEST_F(SkinBundle, AreaMasksHoldKeyColourExactlyOnTheirAreasKeys) {
+    for (const SkinScale& scale : kSkinScales)
     for (int area = 1; area <= kBacklightAreaCount; ++area) {
-        SCOPED_TRACE(area);
-        const QImage mask = bitmap(kBacklightFirstMaskBitmap + area - 1);
+        SCOPED_TRACE(::testing::Message() << "area " << area << scale.suffix);
+        const QImage mask = bitmap(kBacklightFirstMaskBitmap + area - 1, scale);
         ASSERT_FALSE(mask.isNull());
         std::vector<int> keyPixels(kBacklightKeyCount + 1, 0);
         int stray = 0;
@@ -248,9 +305,12 @@ TEST_F(SkinBundle, AreaMasksHoldKeyColourExactlyOnTheirAreasKeys) {
                 ASSERT_TRUE(c == kSkinMaskKey || c == kSkinMaskBackground) << x << "," << y;
                 if (c != kSkinMaskKey)
                     continue;
+                // Where the pixel's centre lies in the scale-1 picture.
+                const int lx = int((x + 0.5) / scale.factor);
+                const int ly = int((y + 0.5) / scale.factor);
                 int key = 0;
                 for (int k = 1; k <= kBacklightKeyCount && !key; ++k)
-                    if (kBacklightKeys[k - 1].rect.contains(x, y))
+                    if (kBacklightKeys[k - 1].rect.contains(lx, ly))
                         key = k;
                 if (!key)
                     ++stray;
@@ -259,7 +319,7 @@ TEST_F(SkinBundle, AreaMasksHoldKeyColourExactlyOnTheirAreasKeys) {
                 else
                     ++keyPixels[key];
                 // The dialog copies only this part of a recoloured mask.
-                EXPECT_TRUE(kBacklightMaskCopyRect.contains(x, y));
+                EXPECT_TRUE(kBacklightMaskCopyRect.contains(lx, ly));
             }
         }
         EXPECT_EQ(stray, 0);
@@ -269,28 +329,31 @@ TEST_F(SkinBundle, AreaMasksHoldKeyColourExactlyOnTheirAreasKeys) {
             if (kBacklightKeys[k - 1].area != area)
                 continue;
             const SkinRect r = kBacklightKeys[k - 1].rect;
-            EXPECT_GE(keyPixels[k], r.width() * r.height() * 7 / 10) << "key " << k;
+            EXPECT_GE(keyPixels[k], r.width() * r.height() * scale.factor * scale.factor * 0.7) << "key " << k;
         }
     }
 }
 
 TEST_F(SkinBundle, ScrollBarSkinIsNineByThreeSquareCellsThatTile) {
-    const QImage skin = bitmap(kKeyMapScrollBarBitmap);
+    for (const SkinScale& scale : kSkinScales) {
+    SCOPED_TRACE(scale.suffix);
+    const QImage skin = bitmap(kKeyMapScrollBarBitmap, scale);
     ASSERT_FALSE(skin.isNull());
     const int part = skin.width() / 9;
     ASSERT_EQ(skin.width() % 9, 0);
     ASSERT_EQ(skin.height(), 3 * part);
-    ASSERT_EQ(part, kKeyMapScrollBarPart);
+    ASSERT_EQ(part, scaled(kKeyMapScrollBarPart, scale));
     // The track cells are tiled along the bar: every line across the bar is the same. The
     // thumb's middle (between its 3 px end caps) is tiled as well.
+    const int cap = scaled(3, scale);
     struct Tiled {
         int column;
         bool vertical;
         int from;
         int to;
     };
-    for (const Tiled t : {Tiled{3, true, 0, part}, Tiled{7, false, 0, part}, Tiled{2, true, 3, part - 3},
-                          Tiled{6, false, 3, part - 3}}) {
+    for (const Tiled t : {Tiled{3, true, 0, part}, Tiled{7, false, 0, part}, Tiled{2, true, cap, part - cap},
+                          Tiled{6, false, cap, part - cap}}) {
         for (int row = 0; row < 3; ++row) {
             if ((t.column == 3 || t.column == 7) && row > 0)
                 continue;  // the track is always drawn from row 0
@@ -315,6 +378,7 @@ TEST_F(SkinBundle, ScrollBarSkinIsNineByThreeSquareCellsThatTile) {
                     differs = skin.pixel(normal.left + x, y) != skin.pixel(normal.left + x, row * part + y);
             EXPECT_TRUE(differs) << "column " << column << " row " << row;
         }
+    }
 }
 
 // The painter runs in every build: the same inputs must give the same bytes.
@@ -330,7 +394,7 @@ TEST(SkinPainter, PaintsTheSameBytesEveryRun) {
         ASSERT_EQ(painter.exitCode(), 0) << painter.readAllStandardError().toStdString();
     }
     const QStringList files = QDir(first.filePath(QStringLiteral("png"))).entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(files.size(), 38);
+    EXPECT_EQ(files.size(), 38 * qsizetype(std::size(kSkinScales)));
     for (const QString& name : files) {
         QFile a(first.filePath(QStringLiteral("png/") + name));
         QFile b(second.filePath(QStringLiteral("png/") + name));

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
 
@@ -26,6 +25,7 @@
 #include "transfer/TransferTexts.h"
 #include "transfer/jobs/FirmwareFile.h"
 #include "transfer/jobs/TransferJobs.h"
+#include "shell/SkinnedMessageBox.h"
 
 using namespace std::chrono_literals;
 using namespace kx30uitest;
@@ -59,7 +59,7 @@ public:
 
 private:
     void answer() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<SkinnedMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible() || box == answered_)
             return;
         answered_ = box;
@@ -84,7 +84,7 @@ private:
     const char* language_;
     QTimer poll_;
     std::deque<Answer> answers_;
-    QPointer<QMessageBox> answered_;
+    QPointer<SkinnedMessageBox> answered_;
 };
 
 // A configuration on the emulator, in `language`, with the real message boxes.

@@ -2,7 +2,6 @@
 // the emulator process, and what the user is told or asked afterwards.
 #include <gtest/gtest.h>
 
-#include <QMessageBox>
 #include <QPushButton>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "transfer/jobs/TransferJobs.h"
 #include "transfer/TransferCommands.h"
 #include "transfer/TransferTexts.h"
+#include "shell/SkinnedMessageBox.h"
 
 using namespace std::chrono_literals;
 using namespace kx30uitest;
@@ -427,7 +427,7 @@ TEST(WriteKeysScreenshots, TheMismatchQuestionInBothLanguages) {
         QStringList buttons;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            auto* box = qobject_cast<SkinnedMessageBox*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
                 return;
             poll.stop();
