@@ -448,7 +448,8 @@ TEST(SkinTables, CatalogueEntriesCarryDistinctCodesPerPage) {
         ++entries;
         EXPECT_FALSE(item.textOnly) << item.id;
         EXPECT_TRUE(codesPerPage[keyMapPageOf(item.id)].insert(item.code).second) << "duplicate code " << item.code;
-        EXPECT_EQ(isKeyMapCatalogueIcon(item.id), item.tip.enUS != nullptr) << item.id;
+        // Icons and the Mouse page's rows alike say what they do when the pointer rests on them.
+        EXPECT_TRUE(item.tip.enUS != nullptr && item.tip.zhCN != nullptr) << item.id;
     }
     EXPECT_EQ(entries, 18 + 10 + 25 + 3);
     EXPECT_LE(kKeyMapItems.size(), static_cast<std::size_t>(kKeyMapItemCapacity));
